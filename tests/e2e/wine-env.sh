@@ -1,0 +1,22 @@
+# Sourced: sets up the shared Xvfb display and Wine prefix for the e2e tests.
+: "${SUITE_XDISPLAY:=:93}"
+: "${SUITE_WINEPREFIX:=${SUITE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/pocketsuite}/wineprefix}"
+export DISPLAY="$SUITE_XDISPLAY" WINEPREFIX="$SUITE_WINEPREFIX"
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG="${WINEDEBUG:--all}"
+export WINEARCH=win64
+
+suite_wine_ready() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock 9
+    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+      nohup Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      for _ in $(seq 1 100); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+      xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "wine-env: Xvfb $DISPLAY did not start" >&2; exit 1; }
+    fi
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+      wineboot -i >/dev/null 2>&1 || { echo "wine-env: cannot create prefix $WINEPREFIX" >&2; exit 1; }
+      wineserver -w
+    fi
+  ) 9>"$WINEPREFIX.lock"
+}
