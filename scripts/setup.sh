@@ -8,7 +8,7 @@ PACKAGES=(
   cmake make g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine64 xvfb x11-utils imagemagick
-  libpng-dev zlib1g-dev googletest librsvg2-bin dpkg-dev
+  libpng-dev zlib1g-dev googletest librsvg2-bin fonts-dejavu-core dpkg-dev
 )
 
 missing=()

@@ -10,7 +10,10 @@ suite_wine_ready() {
   (
     flock 9
     if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-      nohup Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+      # A Wine server left from an earlier X server would hang on its dead display.
+      wineserver -k >/dev/null 2>&1
+      # Detached, and without the lock's descriptor, so it outlives this test.
+      setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 9>&- >/dev/null 2>&1 < /dev/null &
       for _ in $(seq 1 100); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
       xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "wine-env: Xvfb $DISPLAY did not start" >&2; exit 1; }
     fi

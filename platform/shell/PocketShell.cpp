@@ -1,0 +1,348 @@
+// The stand-in Pocket PC shell: the taskbar across the top of the screen (class
+// "HHTaskBar") and the Today screen below it (class "DesktopExplorerWindow",
+// title "Desktop"), so the suite runs on a desktop as on the device.
+//
+// The taskbar appends what reaches its own window procedure to a log file
+// (--log PATH, or the SUITE_SHELL_LOG variable), one line a message:
+//   LBUTTONDOWN <wParam> <x> <y>      LBUTTONUP, MOUSEMOVE (button held), LBUTTONDBLCLK
+//   SETTINGCHANGE <wParam>            FULLSCREEN <flags>
+//   SUSPEND / RESTART                 device requests from the programs
+// It lays itself out again when the screen size changes and tells every window
+// with WM_SETTINGCHANGE 0x3002, as the device does when the screen turns.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "platform/aygshell/aygshell.h"
+
+namespace {
+
+const wchar_t TASKBAR_CLASS[] = L"HHTaskBar";
+const wchar_t TODAY_CLASS[] = L"DesktopExplorerWindow";
+const wchar_t TODAY_TITLE[] = L"Desktop";
+const WPARAM SETTINGCHANGE_RESET = 0x3002;
+const UINT_PTR FULL_SCREEN_TIMER = 1;
+const UINT_PTR CLOCK_TIMER = 2;
+
+HWND g_taskbar = nullptr;
+HWND g_today = nullptr;
+HANDLE g_log = INVALID_HANDLE_VALUE;
+UINT g_deviceRequestMessage = 0;
+UINT g_fullScreenMessage = 0;
+HWND g_fullScreenOwner = nullptr;
+bool g_ownerSeenInFront = false;
+int g_suspendCount = 0;
+int g_restartCount = 0;
+
+int Scale()
+{
+    int height = ::GetSystemMetrics(SM_CYSCREEN);
+    return height == 480 || height == 640 ? 2 : 1;
+}
+
+void Log(const char* format, ...)
+{
+    if (g_log == INVALID_HANDLE_VALUE)
+        return;
+    char line[160];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof(line) - 1, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if (n > static_cast<int>(sizeof(line)) - 2)
+        n = sizeof(line) - 2;
+    line[n++] = '\n';
+    DWORD written = 0;
+    ::WriteFile(g_log, line, n, &written, nullptr);
+}
+
+void LayOut()
+{
+    int width = ::GetSystemMetrics(SM_CXSCREEN);
+    int height = ::GetSystemMetrics(SM_CYSCREEN);
+    int bar = 26 * Scale();
+    ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, width, bar, SWP_NOACTIVATE);
+    ::SetWindowPos(g_today, HWND_BOTTOM, 0, bar, width, height - bar, SWP_NOACTIVATE);
+    ::InvalidateRect(g_taskbar, nullptr, FALSE);
+    ::InvalidateRect(g_today, nullptr, FALSE);
+}
+
+void FillGradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom)
+{
+    int h = rc.bottom - rc.top;
+    for (int y = 0; y < h; ++y) {
+        int r = GetRValue(top) + (GetRValue(bottom) - GetRValue(top)) * y / (h > 1 ? h - 1 : 1);
+        int g = GetGValue(top) + (GetGValue(bottom) - GetGValue(top)) * y / (h > 1 ? h - 1 : 1);
+        int b = GetBValue(top) + (GetBValue(bottom) - GetBValue(top)) * y / (h > 1 ? h - 1 : 1);
+        HBRUSH brush = ::CreateSolidBrush(RGB(r, g, b));
+        RECT line{rc.left, rc.top + y, rc.right, rc.top + y + 1};
+        ::FillRect(dc, &line, brush);
+        ::DeleteObject(brush);
+    }
+}
+
+HFONT MakeFont(int height, int weight)
+{
+    return ::CreateFontW(-height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
+                         L"Tahoma");
+}
+
+void PaintTaskbar(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC target = ::BeginPaint(hwnd, &ps);
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    HDC dc = ::CreateCompatibleDC(target);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(target, rc.right, rc.bottom);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+
+    int s = Scale();
+    FillGradient(dc, rc, RGB(24, 72, 168), RGB(8, 32, 96));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    HFONT font = MakeFont(12 * s, FW_BOLD);
+    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    RECT start{6 * s, 0, 90 * s, rc.bottom};
+    ::DrawTextW(dc, L"Start", -1, &start, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    wchar_t clock[16];
+    std::swprintf(clock, 16, L"%02d:%02d", now.wHour, now.wMinute);
+    RECT clockRect{rc.right - 80 * s, 0, rc.right - 30 * s, rc.bottom};
+    ::DrawTextW(dc, clock, -1, &clockRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+    // The corner where a tap opens the task switcher.
+    RECT corner{rc.right - 26 * s, 0, rc.right, rc.bottom};
+    ::DrawTextW(dc, L"\u25A4", -1, &corner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    ::SelectObject(dc, oldFont);
+    ::DeleteObject(font);
+
+    ::BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::EndPaint(hwnd, &ps);
+}
+
+void PaintToday(HWND hwnd)
+{
+    PAINTSTRUCT ps;
+    HDC target = ::BeginPaint(hwnd, &ps);
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    HDC dc = ::CreateCompatibleDC(target);
+    HBITMAP bitmap = ::CreateCompatibleBitmap(target, rc.right, rc.bottom);
+    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+
+    int s = Scale();
+    FillGradient(dc, rc, RGB(236, 244, 255), RGB(188, 212, 244));
+    RECT header{0, 0, rc.right, 24 * s};
+    FillGradient(dc, header, RGB(96, 144, 224), RGB(48, 96, 192));
+    ::SetBkMode(dc, TRANSPARENT);
+    HFONT bold = MakeFont(12 * s, FW_BOLD);
+    HFONT plain = MakeFont(11 * s, FW_NORMAL);
+    HGDIOBJ oldFont = ::SelectObject(dc, bold);
+    ::SetTextColor(dc, RGB(255, 255, 255));
+    RECT title{8 * s, 0, rc.right, 24 * s};
+    SYSTEMTIME now;
+    ::GetLocalTime(&now);
+    wchar_t date[64];
+    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, date, 64);
+    ::DrawTextW(dc, date, -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+    ::SelectObject(dc, plain);
+    ::SetTextColor(dc, RGB(32, 48, 80));
+    const wchar_t* lines[] = {L"Today", L"No upcoming appointments", L"No unread messages", L"No tasks"};
+    for (int i = 0; i < 4; ++i) {
+        RECT line{12 * s, (34 + 22 * i) * s, rc.right - 8 * s, (52 + 22 * i) * s};
+        ::DrawTextW(dc, lines[i], -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    ::SelectObject(dc, oldFont);
+    ::DeleteObject(bold);
+    ::DeleteObject(plain);
+
+    ::BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
+    ::SelectObject(dc, oldBitmap);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+    ::EndPaint(hwnd, &ps);
+}
+
+void ShowFullScreenRequest(WPARAM flags, HWND owner)
+{
+    Log("FULLSCREEN %lu", static_cast<unsigned long>(flags));
+    if (flags & SHFS_HIDETASKBAR) {
+        g_fullScreenOwner = owner;
+        g_ownerSeenInFront = false;
+        ::ShowWindow(g_taskbar, SW_HIDE);
+        ::SetTimer(g_taskbar, FULL_SCREEN_TIMER, 100, nullptr);
+    } else if (flags & SHFS_SHOWTASKBAR) {
+        g_fullScreenOwner = nullptr;
+        ::KillTimer(g_taskbar, FULL_SCREEN_TIMER);
+        ::ShowWindow(g_taskbar, SW_SHOWNA);
+    }
+}
+
+// The taskbar stays hidden only while the window that hid it is in front.
+void CheckFullScreenOwner()
+{
+    HWND front = ::GetForegroundWindow();
+    bool ownerGone = !::IsWindow(g_fullScreenOwner);
+    if (!ownerGone && front == g_fullScreenOwner) {
+        g_ownerSeenInFront = true;
+        return;
+    }
+    if (ownerGone || g_ownerSeenInFront) {
+        g_fullScreenOwner = nullptr;
+        ::KillTimer(g_taskbar, FULL_SCREEN_TIMER);
+        ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    }
+}
+
+LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    int x = static_cast<short>(LOWORD(lParam));
+    int y = static_cast<short>(HIWORD(lParam));
+    switch (msg) {
+    case WM_LBUTTONDOWN:
+        Log("LBUTTONDOWN %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        return 0;
+    case WM_LBUTTONUP:
+        Log("LBUTTONUP %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        return 0;
+    case WM_LBUTTONDBLCLK:
+        Log("LBUTTONDBLCLK %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (wParam & MK_LBUTTON)
+            Log("MOUSEMOVE %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        return 0;
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;
+    case WM_SETTINGCHANGE:
+        Log("SETTINGCHANGE %lu", static_cast<unsigned long>(wParam));
+        return 0;
+    case WM_DISPLAYCHANGE:
+        LayOut();
+        ::PostMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+        return 0;
+    case WM_TIMER:
+        if (wParam == FULL_SCREEN_TIMER)
+            CheckFullScreenOwner();
+        else if (wParam == CLOCK_TIMER)
+            ::InvalidateRect(hwnd, nullptr, FALSE);
+        return 0;
+    case WM_PAINT:
+        PaintTaskbar(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:
+        ::DestroyWindow(g_today);
+        ::DestroyWindow(hwnd);
+        return 0;
+    case WM_DESTROY:
+        ::PostQuitMessage(0);
+        return 0;
+    }
+    if (msg == g_deviceRequestMessage && msg != 0) {
+        if (wParam == SHELL_REQUEST_SUSPEND) {
+            ++g_suspendCount;
+            Log("SUSPEND");
+        } else if (wParam == SHELL_REQUEST_RESTART) {
+            ++g_restartCount;
+            Log("RESTART");
+        }
+        return 0;
+    }
+    if (msg == g_fullScreenMessage && msg != 0) {
+        ShowFullScreenRequest(wParam, reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT CALLBACK TodayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT:
+        PaintToday(hwnd);
+        return 0;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_CLOSE:
+        // The Today screen is part of the shell: it is never closed by a program.
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+std::wstring LogPathFromCommandLine()
+{
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    std::wstring path;
+    for (int i = 1; argv && i + 1 < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--log") == 0)
+            path = argv[i + 1];
+    }
+    ::LocalFree(argv);
+    if (path.empty()) {
+        wchar_t buffer[MAX_PATH];
+        DWORD n = ::GetEnvironmentVariableW(L"SUITE_SHELL_LOG", buffer, MAX_PATH);
+        if (n > 0 && n < MAX_PATH)
+            path = buffer;
+    }
+    return path;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    if (::FindWindowW(TASKBAR_CLASS, nullptr))
+        return 0;
+
+    std::wstring logPath = LogPathFromCommandLine();
+    if (!logPath.empty())
+        g_log = ::CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    g_deviceRequestMessage = ::RegisterWindowMessageW(SHELL_DEVICE_REQUEST_MESSAGE);
+    g_fullScreenMessage = ::RegisterWindowMessageW(L"PocketShell.FullScreen");
+
+    WNDCLASSEXW wc{sizeof(wc)};
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = TaskbarProc;
+    wc.lpszClassName = TASKBAR_CLASS;
+    ::RegisterClassExW(&wc);
+    wc.style = 0;
+    wc.lpfnWndProc = TodayProc;
+    wc.lpszClassName = TODAY_CLASS;
+    ::RegisterClassExW(&wc);
+
+    g_today = ::CreateWindowExW(WS_EX_TOOLWINDOW, TODAY_CLASS, TODAY_TITLE, WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
+                                nullptr, nullptr, instance, nullptr);
+    g_taskbar = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, TASKBAR_CLASS, L"",
+                                  WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
+    if (!g_today || !g_taskbar)
+        return 1;
+    LayOut();
+    ::SetForegroundWindow(g_today);
+    ::SetTimer(g_taskbar, CLOCK_TIMER, 30000, nullptr);
+
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    if (g_log != INVALID_HANDLE_VALUE)
+        ::CloseHandle(g_log);
+    return 0;
+}

@@ -1,0 +1,64 @@
+// The test bed itself: the stand-in shell's windows, its message log, the test
+// application's log, and input reaching windows at the intended points.
+#include <gtest/gtest.h>
+
+#include "e2e.h"
+
+using namespace e2e;
+
+TEST(StandInShell, CoversTheScreenWithTaskbarAndToday)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    SIZE screen = ScreenSize();
+    int s = ScreenScale();
+    RECT bar = WindowRect(shell.Taskbar());
+    RECT today = WindowRect(shell.Today());
+    EXPECT_EQ(0, bar.left);
+    EXPECT_EQ(0, bar.top);
+    EXPECT_EQ(screen.cx, bar.right);
+    EXPECT_EQ(26 * s, bar.bottom);
+    EXPECT_EQ(26 * s, today.top);
+    EXPECT_EQ(screen.cy, today.bottom);
+    EXPECT_EQ(L"Desktop", WindowTitle(shell.Today()));
+}
+
+TEST(StandInShell, LogsTapsReachingTheTaskbar)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    int s = ScreenScale();
+    POINT corner{ScreenSize().cx - 5 * s, 10 * s};
+    Tap(corner);
+    char down[64], up[64];
+    std::snprintf(down, sizeof(down), "LBUTTONDOWN 1 %ld %ld", corner.x, corner.y);
+    std::snprintf(up, sizeof(up), "LBUTTONUP 0 %ld %ld", corner.x, corner.y);
+    EXPECT_TRUE(WaitForLine(shell.LogPath(), down));
+    EXPECT_TRUE(WaitForLine(shell.LogPath(), up));
+}
+
+TEST(TestApplication, RecordsCloseActivateAndMinimise)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    TestApp app;
+    ASSERT_TRUE(app.Start({{L"Notes", L"NotesClass", 0}, {L"Calc", L"Dialog", 0x80000000}}));
+    HWND calc = app.Window(1);
+    ASSERT_TRUE(calc);
+    EXPECT_EQ(calc, ::GetForegroundWindow());
+    EXPECT_EQ(0x80000000u, static_cast<DWORD>(::GetWindowLongW(calc, GWL_EXSTYLE)) & 0x80000000u);
+    EXPECT_EQ(L"Dialog", WindowClass(calc));
+
+    ::PostMessageW(calc, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(calc));
+    ::PostMessageW(calc, WM_CLOSE, 0, 0);
+    ::ShowWindow(app.Window(0), SW_MINIMIZE);
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindow(calc); }));
+    std::vector<std::string> lines = app.LinesOf(1);
+    auto close = std::find(lines.begin(), lines.end(), "CLOSE");
+    auto activate = std::find(lines.begin(), lines.end(), "ACTIVATE 0 self");
+    EXPECT_NE(lines.end(), close);
+    EXPECT_LT(activate, close);
+    EXPECT_TRUE(WaitUntil([&] { return HasLine(app.LinesOf(0), "MINIMIZE"); }));
+    ::PostMessageW(app.Window(0), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(app.Proc().WaitExit(5000));
+}

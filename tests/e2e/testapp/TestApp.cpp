@@ -1,0 +1,195 @@
+// A stand-in application for the end-to-end tests. Each window takes a given
+// title, class and extended style; what matters to closing and switching is
+// appended, in order, to a log file the test driver reads.
+//
+//   TestApp.exe --log PATH [--keep-open] --window TITLE CLASS EXSTYLE [--window ...]
+//
+// Windows are created in the order given, each brought to the front, so the
+// last one listed ends up in front. Log lines, prefixed with the window's index:
+//   <i> HWND <hex>              once per window after start-up, then READY
+//   <i> ACTIVATE <state> <self|other|none>   (lParam is the window itself or another)
+//   <i> CLOSE   <i> COMMAND <wParam> <lParam>   <i> MINIMIZE   <i> RESTORE
+//   <i> KEYDOWN <vk>   <i> SETFOCUS   <i> FOREGROUND
+// --keep-open: WM_CLOSE is logged but the window stays (an application that asks first).
+// The program ends when its last window is destroyed.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WindowSpec {
+    std::wstring title;
+    std::wstring cls;
+    DWORD exStyle = 0;
+    HWND hwnd = nullptr;
+};
+
+std::vector<WindowSpec> g_windows;
+HANDLE g_log = INVALID_HANDLE_VALUE;
+bool g_keepOpen = false;
+int g_open = 0;
+
+int IndexOf(HWND hwnd)
+{
+    for (size_t i = 0; i < g_windows.size(); ++i) {
+        if (g_windows[i].hwnd == hwnd)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void Log(const char* format, ...)
+{
+    if (g_log == INVALID_HANDLE_VALUE)
+        return;
+    char line[200];
+    va_list args;
+    va_start(args, format);
+    int n = std::vsnprintf(line, sizeof(line) - 2, format, args);
+    va_end(args);
+    if (n < 0)
+        return;
+    if (n > static_cast<int>(sizeof(line)) - 2)
+        n = sizeof(line) - 2;
+    line[n++] = '\n';
+    DWORD written = 0;
+    ::WriteFile(g_log, line, n, &written, nullptr);
+}
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    int i = IndexOf(hwnd);
+    switch (msg) {
+    case WM_ACTIVATE: {
+        HWND other = reinterpret_cast<HWND>(lParam);
+        const char* who = other == hwnd ? "self" : other ? "other" : "none";
+        Log("%d ACTIVATE %u %s", i, LOWORD(wParam), who);
+        break;
+    }
+    case WM_CLOSE:
+        Log("%d CLOSE", i);
+        if (g_keepOpen)
+            return 0;
+        ::DestroyWindow(hwnd);
+        return 0;
+    case WM_COMMAND:
+        Log("%d COMMAND %lu %ld", i, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+        return 0;
+    case WM_SIZE:
+        if (wParam == SIZE_MINIMIZED)
+            Log("%d MINIMIZE", i);
+        else if (wParam == SIZE_RESTORED)
+            Log("%d RESTORE", i);
+        break;
+    case WM_KEYDOWN:
+        Log("%d KEYDOWN %lu", i, static_cast<unsigned long>(wParam));
+        break;
+    case WM_SETFOCUS:
+        Log("%d SETFOCUS", i);
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(hwnd, &ps);
+        RECT rc;
+        ::GetClientRect(hwnd, &rc);
+        ::FillRect(dc, &rc, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        if (i >= 0) {
+            ::SetBkMode(dc, TRANSPARENT);
+            ::DrawTextW(dc, g_windows[i].title.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        }
+        ::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (--g_open <= 0)
+            ::PostQuitMessage(0);
+        break;
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+bool ParseArguments()
+{
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (!argv)
+        return false;
+    std::wstring logPath;
+    for (int i = 1; i < argc; ++i) {
+        if (std::wcscmp(argv[i], L"--log") == 0 && i + 1 < argc) {
+            logPath = argv[++i];
+        } else if (std::wcscmp(argv[i], L"--keep-open") == 0) {
+            g_keepOpen = true;
+        } else if (std::wcscmp(argv[i], L"--window") == 0 && i + 3 < argc) {
+            WindowSpec spec;
+            spec.title = argv[i + 1];
+            spec.cls = argv[i + 2];
+            spec.exStyle = static_cast<DWORD>(std::wcstoul(argv[i + 3], nullptr, 0));
+            g_windows.push_back(spec);
+            i += 3;
+        }
+    }
+    ::LocalFree(argv);
+    if (!logPath.empty())
+        g_log = ::CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return !g_windows.empty();
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    if (!ParseArguments())
+        return 2;
+
+    int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    for (size_t i = 0; i < g_windows.size(); ++i) {
+        WindowSpec& spec = g_windows[i];
+        WNDCLASSEXW existing{sizeof(existing)};
+        if (!::GetClassInfoExW(instance, spec.cls.c_str(), &existing)) {
+            WNDCLASSEXW wc{sizeof(wc)};
+            wc.lpfnWndProc = WindowProc;
+            wc.hInstance = instance;
+            wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+            wc.lpszClassName = spec.cls.c_str();
+            if (!::RegisterClassExW(&wc))
+                return 3;
+        }
+        int offset = static_cast<int>(i % 8) * 8;
+        // The extended style is applied after creation too: bits such as 0x80000000
+        // are not creation styles on a desktop but must read back from GWL_EXSTYLE.
+        spec.hwnd = ::CreateWindowExW(spec.exStyle & 0x7FFFFFFF, spec.cls.c_str(), spec.title.c_str(),
+                                      WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, offset,
+                                      30 + offset, screenWidth * 3 / 4, screenHeight / 2, nullptr, nullptr,
+                                      instance, nullptr);
+        if (!spec.hwnd)
+            return 4;
+        if (spec.exStyle & 0x80000000)
+            ::SetWindowLongW(spec.hwnd, GWL_EXSTYLE, static_cast<LONG>(spec.exStyle));
+        ++g_open;
+        ::ShowWindow(spec.hwnd, SW_SHOW);
+        ::SetForegroundWindow(spec.hwnd);
+        ::UpdateWindow(spec.hwnd);
+    }
+    for (size_t i = 0; i < g_windows.size(); ++i)
+        Log("%u HWND %llx", static_cast<unsigned>(i), static_cast<unsigned long long>(
+                                                        reinterpret_cast<UINT_PTR>(g_windows[i].hwnd)));
+    Log("READY");
+
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    if (g_log != INVALID_HANDLE_VALUE)
+        ::CloseHandle(g_log);
+    return 0;
+}
