@@ -23,3 +23,14 @@ suite_wine_ready() {
     fi
   ) 9>"$WINEPREFIX.lock"
 }
+
+# Makes every program started in this prefix run inside a virtual desktop of
+# this size (WxH): the Pocket PC screen. One desktop per size.
+suite_wine_desktop() {
+  local screen="$1" desktop="pocketpc$1"
+  if [[ "$(cat "$WINEPREFIX/.suite-desktop" 2>/dev/null)" != "$desktop" ]]; then
+    wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$desktop" /f >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d "$screen" /f >/dev/null 2>&1
+    echo "$desktop" > "$WINEPREFIX/.suite-desktop"
+  fi
+}

@@ -12,12 +12,6 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
 suite_wine_ready || exit 1
 
-screen="${SUITE_SCREEN:-240x320}"
-desktop="pocketpc$screen"
-if [[ "$(cat "$WINEPREFIX/.suite-desktop" 2>/dev/null)" != "$desktop" ]]; then
-  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d "$desktop" /f >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$desktop" /d "$screen" /f >/dev/null 2>&1
-  echo "$desktop" > "$WINEPREFIX/.suite-desktop"
-fi
+suite_wine_desktop "${SUITE_SCREEN:-240x320}"
 [[ -n ${SUITE_DIR:-} ]] && export SUITE_DIR="Z:${SUITE_DIR//\//\\}"
 exec timeout --kill-after=10 "${SUITE_TIMEOUT:-600}" wine "$@"
