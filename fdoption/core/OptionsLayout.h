@@ -1,0 +1,44 @@
+#pragma once
+// Where the options dialog's controls go, in pixels at the screen scale: the
+// exception page and the panel page share the tab control's display area, the
+// Save and Close buttons sit below it. Portrait and landscape screens both fit.
+#include <array>
+
+#include "kit/core/Geometry.h"
+#include "fdoption/core/OptionSettings.h"
+
+struct OptionsFrameLayout {
+    Rect tab;    // the tab control, headers included
+    Rect save;
+    Rect close;
+};
+
+struct ExceptionPageLayout {
+    Rect list;
+    Rect titleLabel;
+    Rect titleEdit;
+    std::array<Rect, 3> flags;  // hide, minimise, keep
+    Rect add;
+    Rect remove;
+};
+
+struct PanelPageLayout {
+    Rect panelLabel;
+    std::array<Rect, PANEL_SETTING_COUNT> panelChecks;
+    Rect gestureLabel;
+    std::array<Rect, GESTURE_COUNT> gestureNames;
+    std::array<Rect, GESTURE_COUNT> gestureCombos;  // the closed height of a drop-down list
+};
+
+// Base sizes, multiplied by the scale.
+constexpr int OPTIONS_MARGIN = 4;
+constexpr int OPTIONS_BUTTON_HEIGHT = 22;
+constexpr int OPTIONS_ROW_HEIGHT = 18;
+constexpr int OPTIONS_COMBO_ROW_HEIGHT = 24;
+constexpr int OPTIONS_COMBO_DROP_HEIGHT = 120;
+
+OptionsFrameLayout ComputeOptionsFrame(int clientWidth, int clientHeight, int scale);
+// page: the tab control's display area.
+ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale);
+// A page wider than high puts the gestures beside the panel settings.
+PanelPageLayout ComputePanelPage(const Rect& page, int scale);

@@ -1,0 +1,240 @@
+#include "flipdeck/core/TaskList.h"
+
+#include "flipdeck/core/ExceptionList.h"
+
+#include <algorithm>
+
+std::vector<TaskRecord> g_taskRecords;
+std::vector<ProcessId> g_shellProcessIds;
+
+namespace {
+
+const wchar_t* const EXCLUDED_TITLES[] = {
+    L"shell32.exe", L"Desktop", L"Pocket PC Emulation", L"CursorWindow", L"Phone", L"ActiveSync", L"FD Option",
+};
+const wchar_t* const EXCLUDED_CLASSES[] = {
+    L"menu_worker", L"HHTaskBar", L"MS_SIPBUTTON", L"ActiveSync", L"Explore", L"Static", L"Worker",
+};
+const wchar_t SHELL_PROCESS_NAME[] = L"shell32.exe";
+const wchar_t DIALOG_CLASS[] = L"Dialog";
+const wchar_t MEDIA_PLAYER_CLASS_PREFIX[] = L"WMP ";
+
+template <std::size_t N>
+bool IsOneOf(const std::wstring& text, const wchar_t* const (&names)[N])
+{
+    return std::any_of(std::begin(names), std::end(names), [&](const wchar_t* name) { return text == name; });
+}
+
+std::wstring Cut(std::wstring text, std::size_t limit)
+{
+    if (text.size() > limit)
+        text.resize(limit);
+    return text;
+}
+
+std::wstring ReadTitle(WindowSystem& windows, WindowId window)
+{
+    return Cut(windows.GetWindowTitle(window), TASK_TEXT_CHARS);
+}
+
+std::wstring ReadClass(WindowSystem& windows, WindowId window)
+{
+    return Cut(windows.GetWindowClass(window), TASK_TEXT_CHARS);
+}
+
+std::wstring FileNamePart(const std::wstring& path)
+{
+    const auto slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+bool IsShellProcess(ProcessId processId)
+{
+    return std::find(g_shellProcessIds.begin(), g_shellProcessIds.end(), processId) != g_shellProcessIds.end();
+}
+
+// Fills g_taskRecords from a fresh enumeration.
+void EnumerateTasks(WindowSystem& windows)
+{
+    CollectShellProcesses(windows);
+    g_taskRecords.clear();
+    windows.EnumTopLevelWindows([&](WindowId window) { return AddTaskWindow(windows, window); });
+}
+
+void ClearTaskState()
+{
+    g_taskRecords.clear();
+    g_shellProcessIds.clear();
+}
+
+bool IsProtected(const std::wstring& title, const std::vector<ExceptionRecord>& exceptions)
+{
+    return std::any_of(exceptions.begin(), exceptions.end(),
+                       [&](const ExceptionRecord& e) { return e.title == title && e.HasAnyFlag(); });
+}
+
+void BringTodayForward(WindowSystem& windows)
+{
+    if (const WindowId today = windows.FindTodayWindow())
+        windows.SetForegroundWindow(today);
+}
+
+}  // namespace
+
+bool CollectShellProcesses(WindowSystem& windows)
+{
+    std::vector<ProcessInfo> processes;
+    if (!windows.SnapshotProcesses(processes))
+        return false;
+    for (const ProcessInfo& process : processes) {
+        if (process.processId != 0 && FileNamePart(process.exeName) == SHELL_PROCESS_NAME)
+            g_shellProcessIds.push_back(process.processId);
+    }
+    return true;
+}
+
+bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& record)
+{
+    if (window == windows.OwnMainWindow())
+        return false;
+    if (!windows.IsWindowVisible(window))
+        return false;
+    const std::wstring title = ReadTitle(windows, window);
+    const ProcessId processId = windows.GetWindowProcessId(window);
+    const std::wstring className = ReadClass(windows, window);
+    if (title.empty())
+        return false;
+    // Of the shell's own windows only those with an OK button in the caption are applications.
+    if (IsShellProcess(processId) && (windows.GetWindowExStyle(window) & EXSTYLE_CAPTION_OK_BUTTON) == 0)
+        return false;
+    if (IsOneOf(title, EXCLUDED_TITLES))
+        return false;
+    if (className.empty() || IsOneOf(className, EXCLUDED_CLASSES))
+        return false;
+    record.window = window;
+    record.processId = processId;
+    record.title = title;
+    record.className = className;
+    return true;
+}
+
+bool AddTaskWindow(WindowSystem& windows, WindowId window)
+{
+    TaskRecord record;
+    if (!QualifyTaskWindow(windows, window, record))
+        return true;
+    // One walk finds the first record of the title and any of it with another class.
+    TaskRecord* firstSameTitle = nullptr;
+    bool titleTakenByOtherClass = false;
+    for (TaskRecord& r : g_taskRecords) {
+        if (r.title != record.title)
+            continue;
+        if (!firstSameTitle)
+            firstSameTitle = &r;
+        if (r.className != record.className)
+            titleTakenByOtherClass = true;
+    }
+    // A dialog stands for its application, so choosing the task brings the dialog forward.
+    if (record.className == DIALOG_CLASS && firstSameTitle) {
+        firstSameTitle->window = record.window;
+        firstSameTitle->className = record.className;
+        firstSameTitle->processId = record.processId;
+        return true;
+    }
+    if (titleTakenByOtherClass)
+        return true;
+    record.modulePath = Cut(windows.GetProcessModulePath(record.processId), MODULE_PATH_CHARS);
+    g_taskRecords.push_back(std::move(record));
+    return true;
+}
+
+std::vector<TaskRecord> BuildTaskList(WindowSystem& windows)
+{
+    EnumerateTasks(windows);
+    std::vector<TaskRecord> tasks = std::move(g_taskRecords);
+    ClearTaskState();
+    return tasks;
+}
+
+std::vector<TaskEntry> BuildMainWindowList(WindowSystem& windows)
+{
+    const std::vector<TaskRecord> tasks = BuildTaskList(windows);
+    const std::vector<ExceptionRecord> exceptions = LoadExceptionList(windows);
+    std::vector<TaskEntry> entries;
+    entries.reserve(tasks.size());
+    for (const TaskRecord& task : tasks) {
+        // Only the first record with the task's title decides whether it is hidden.
+        const auto firstMatch = std::find_if(exceptions.begin(), exceptions.end(),
+                                             [&](const ExceptionRecord& e) { return e.title == task.title; });
+        if (firstMatch != exceptions.end() && firstMatch->hide)
+            continue;
+        entries.push_back(TaskEntry{task.modulePath, task.title, task.window});
+    }
+    return entries;
+}
+
+void CloseTaskWindow(WindowSystem& windows, WindowId window, const std::wstring& className)
+{
+    // A window that vanished since the list was made gets nothing, not even keystrokes
+    // that would land on whatever is in front now.
+    if (!windows.IsWindow(window))
+        return;
+    if (className.compare(0, 4, MEDIA_PLAYER_CLASS_PREFIX) == 0)
+        windows.SendMediaPlayerQuitKeys();
+    if (className == DIALOG_CLASS) {
+        windows.PostWindowMessage(window, MSG_COMMAND, COMMAND_OK, 0);
+        if (!windows.IsWindow(window))
+            return;
+    }
+    windows.PostWindowMessage(window, MSG_ACTIVATE, ACTIVATE_INACTIVE, static_cast<std::intptr_t>(window));
+    windows.PostWindowMessage(window, MSG_CLOSE, 0, 0);
+}
+
+void CloseTaskWindow(WindowSystem& windows, WindowId window)
+{
+    CloseTaskWindow(windows, window, ReadClass(windows, window));
+}
+
+void CloseAllTasks(WindowSystem& windows, bool keepFirst)
+{
+    EnumerateTasks(windows);
+    const std::vector<TaskRecord> tasks = std::move(g_taskRecords);
+    ClearTaskState();
+    if (tasks.empty()) {
+        BringTodayForward(windows);
+        return;
+    }
+    const std::vector<ExceptionRecord> exceptions = LoadExceptionList(windows);
+    for (std::size_t i = keepFirst ? 1 : 0; i < tasks.size(); ++i) {
+        if (!IsProtected(tasks[i].title, exceptions))
+            CloseTaskWindow(windows, tasks[i].window, tasks[i].className);
+    }
+    if (keepFirst) {
+        windows.SetForegroundWindow(tasks.front().window);
+        windows.SetFocus(tasks.front().window);
+    } else {
+        BringTodayForward(windows);
+    }
+}
+
+void CloseForegroundTask(WindowSystem& windows)
+{
+    const std::vector<ExceptionRecord> exceptions = LoadExceptionList(windows);
+    const WindowId foreground = windows.GetForegroundWindow();
+    if (foreground == windows.FindTodayWindow())
+        return;
+    const std::wstring title = ReadTitle(windows, foreground);
+    const bool minimise = std::any_of(exceptions.begin(), exceptions.end(),
+                                      [&](const ExceptionRecord& e) { return e.title == title && e.minimise; });
+    if (minimise)
+        windows.MinimizeWindow(foreground);
+    else
+        CloseTaskWindow(windows, foreground);
+}
+
+void MinimizeForegroundWindow(WindowSystem& windows)
+{
+    const WindowId foreground = windows.GetForegroundWindow();
+    if (foreground != windows.FindTodayWindow())
+        windows.MinimizeWindow(foreground);
+}

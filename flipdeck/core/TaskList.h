@@ -1,0 +1,49 @@
+#pragma once
+// The task list: which top-level windows count as running applications, and
+// how they are closed.
+//
+// The main window builds its rows with BuildMainWindowList(windows): the task
+// list in window order without the tasks the exception list hides.
+#include "flipdeck/core/WindowSystem.h"
+
+#include <string>
+#include <vector>
+
+struct TaskRecord {
+    WindowId window = 0;
+    ProcessId processId = 0;
+    std::wstring title;       // at most TASK_TEXT_CHARS
+    std::wstring className;   // at most TASK_TEXT_CHARS
+    std::wstring modulePath;  // at most MODULE_PATH_CHARS; empty when unreadable
+};
+
+// One row of the main window's list.
+struct TaskEntry {
+    std::wstring modulePath;
+    std::wstring title;
+    WindowId window = 0;
+};
+
+// Filled during one BuildTaskList or CloseAllTasks call, empty otherwise.
+extern std::vector<TaskRecord> g_taskRecords;
+extern std::vector<ProcessId> g_shellProcessIds;
+
+// Appends the ids of the "shell32.exe" processes; false, list untouched, without a snapshot.
+bool CollectShellProcesses(WindowSystem& windows);
+// On yes, fills the record's window, title, class and process id.
+bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& record);
+// The enumeration callback; always continues.
+bool AddTaskWindow(WindowSystem& windows, WindowId window);
+// The tasks front to back.
+std::vector<TaskRecord> BuildTaskList(WindowSystem& windows);
+std::vector<TaskEntry> BuildMainWindowList(WindowSystem& windows);
+
+// Posts the closing messages; never waits and never fails visibly.
+void CloseTaskWindow(WindowSystem& windows, WindowId window, const std::wstring& className);
+void CloseTaskWindow(WindowSystem& windows, WindowId window);
+// Close All (keepFirst false) and Close All But Active (keepFirst true).
+void CloseAllTasks(WindowSystem& windows, bool keepFirst);
+// The "-c" switch: close the foreground application, or minimise it when listed so.
+void CloseForegroundTask(WindowSystem& windows);
+// The "-m" switch: minimise the foreground window unless it is the Today screen.
+void MinimizeForegroundWindow(WindowSystem& windows);

@@ -1,0 +1,325 @@
+#include "flipdeck/win32/MainFrame.h"
+
+#include <shellapi.h>
+
+#include "flipdeck/win32/FlipdeckApp.h"
+#include "flipdeck/win32/PanelGdiSurface.h"
+#include "flipdeck/win32/Win32WindowSystem.h"
+#include "kit/core/DeviceProfile.h"
+#include "kit/win32/GdiObjects.h"
+#include "kit/win32/KitGlobals.h"
+#include "kit/win32/SkinImage.h"
+#include "platform/aygshell/aygshell.h"
+
+namespace {
+
+const wchar_t PANEL_CLASS_NAME[] = L"FlipdeckPanel";
+const wchar_t FLIPDECK_KEY_PATH[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
+// Sent by the shell when the screen turns or changes size.
+constexpr UINT SETTINGCHANGE_RESET = 0x3002;
+const int PANEL_SHEETS[] = {SHEET_BUTTON_BAR, SHEET_BUTTONS,     SHEET_BUTTONS_FOCUSED, SHEET_TODAY,
+                            SHEET_CLOSE_ICON, SHEET_COMMAND_BAR, SHEET_COMMANDS,        SHEET_COMMANDS_FOCUSED};
+constexpr int FONT_WEIGHT_BOLD = 700;
+constexpr BYTE FONT_QUALITY = 5;
+constexpr BYTE FONT_PITCH_AND_FAMILY = 0x20;
+
+PanelKey KeyFromVirtualKey(UINT vk)
+{
+    switch (vk) {
+    case VK_UP: return PanelKey::Up;
+    case VK_DOWN: return PanelKey::Down;
+    case VK_LEFT: return PanelKey::Left;
+    case VK_RIGHT: return PanelKey::Right;
+    case VK_RETURN: return PanelKey::Return;
+    default: return PanelKey::Other;
+    }
+}
+
+// The update handler of "Add to Exception": always available, never checked.
+void UpdateAddToException(HMENU menu)
+{
+    ::EnableMenuItem(menu, ID_ADD_TO_EXCEPTION, MF_BYCOMMAND | MF_ENABLED);
+    ::CheckMenuItem(menu, ID_ADD_TO_EXCEPTION, MF_BYCOMMAND | MF_UNCHECKED);
+}
+
+HICON SmallShellIcon(const std::wstring& modulePath)
+{
+    if (modulePath.empty())
+        return nullptr;
+    SHFILEINFOW info{};
+    if (!::SHGetFileInfoW(modulePath.c_str(), 0, &info, sizeof(info),
+                          SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES))
+        return nullptr;
+    return info.hIcon;
+}
+
+}  // namespace
+
+CMainFrame::CMainFrame() : m_windows(CreateWin32WindowSystem()), m_orientation(GetScreenOrientation())
+{
+    m_fontHeight = 13 * g_nScreenScale;
+}
+
+CMainFrame::~CMainFrame() = default;
+
+BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
+{
+    HINSTANCE instance = AfxGetInstanceHandle();
+    const RECT rc{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    const DWORD frameStyle = WS_POPUP | (style & ~(FWS_ADDTOTITLE | WS_CAPTION | WS_THICKFRAME));
+    return CreateEx(0, PANEL_CLASS_NAME, L"", frameStyle, rc, parent ? parent->m_hWnd : nullptr, nullptr, nullptr,
+                    CS_DBLCLKS, ::LoadIconW(instance, MAKEINTRESOURCEW(resourceId)));
+}
+
+int CMainFrame::OnCreate(CREATESTRUCTW* cs)
+{
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    m_commandCount = PANEL_COMMAND_COUNT;
+    m_taskEntries = BuildMainWindowList(*m_windows);
+    for (const TaskEntry& entry : m_taskEntries) {
+        m_titles.push_back(entry.title);
+        m_taskIcons.emplace_back(SmallShellIcon(entry.modulePath));
+    }
+    LoadSettings();
+    LoadSkinImages();
+    ComputeLayout();
+    ApplyWindowPlacement();
+    return 0;
+}
+
+void CMainFrame::OnDestroy()
+{
+    KillTimer(PANEL_HOLD_TIMER_ID);
+    FreeSkinImages();
+    m_input.Reset();
+    m_showClose = m_showMinimize = m_showCloseAllButActive = m_showCloseAll = m_showToday = 0;
+    m_buttonCount = 0;
+    m_taskEntries.clear();
+    m_titles.clear();
+    m_taskIcons.clear();
+    CFrameWnd::OnDestroy();
+}
+
+void CMainFrame::LoadSettings()
+{
+    g_registryStore.SetKeyPath(FLIPDECK_KEY_PATH);
+    struct Setting {
+        const wchar_t* name;
+        int* member;
+    };
+    const Setting settings[] = {{L"Close Btn", &m_showClose},
+                                {L"Minimize Btn", &m_showMinimize},
+                                {L"Close All But Active Btn", &m_showCloseAllButActive},
+                                {L"Close All Btn", &m_showCloseAll},
+                                {L"Today", &m_showToday}};
+    for (const Setting& s : settings) {
+        std::uint32_t value = 1;
+        if (!g_registryStore.ReadDword(&value, s.name)) {
+            value = 1;
+            g_registryStore.WriteDword(1, s.name);
+        }
+        // Anything but 0 shows the element.
+        *s.member = value != 0 ? 1 : 0;
+    }
+    m_buttonCount = m_showClose + m_showMinimize + m_showCloseAllButActive + m_showCloseAll;
+}
+
+void CMainFrame::LoadSkinImages()
+{
+    const std::wstring indexPath = g_skinConfig.GetSkinImagePath(L"Imageindex24", L"");
+    const std::wstring dataPath = g_skinConfig.GetSkinImagePath(L"Imagedata24", L"");
+    for (int id : PANEL_SHEETS) {
+        auto image = std::make_unique<CSkinImage>();
+        image->LoadFromArchive(indexPath, id, dataPath);
+        m_sheets.push_back(Sheet{id, std::move(image)});
+    }
+}
+
+void CMainFrame::FreeSkinImages()
+{
+    m_sheets.clear();
+}
+
+CSkinImage* CMainFrame::SheetImage(int sheet) const
+{
+    for (const Sheet& s : m_sheets) {
+        if (s.id == sheet)
+            return s.image.get();
+    }
+    return nullptr;
+}
+
+HICON CMainFrame::TaskIcon(int task) const
+{
+    return (task >= 0 && task < static_cast<int>(m_taskIcons.size())) ? m_taskIcons[task].Get() : nullptr;
+}
+
+void CMainFrame::ComputeLayout()
+{
+    PanelSettings settings;
+    settings.showButton[PANEL_BUTTON_CLOSE] = m_showClose != 0;
+    settings.showButton[PANEL_BUTTON_MINIMIZE] = m_showMinimize != 0;
+    settings.showButton[PANEL_BUTTON_CLOSE_ALL_BUT_ACTIVE] = m_showCloseAllButActive != 0;
+    settings.showButton[PANEL_BUTTON_CLOSE_ALL] = m_showCloseAll != 0;
+    settings.showToday = m_showToday != 0;
+    m_layout = ::ComputeLayout(settings, static_cast<int>(m_taskEntries.size()), g_nScreenScale,
+                               ::GetSystemMetrics(SM_CXSCREEN), m_orientation == SCREEN_PORTRAIT);
+}
+
+void CMainFrame::ApplyWindowPlacement()
+{
+    if (HWND menuBar = SHFindMenuBar(m_hWnd))
+        ::ShowWindow(menuBar, SW_HIDE);
+    SHFullScreen(m_hWnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
+    const Rect& w = m_layout.window;
+    MoveWindow(RECT{w.left, w.top, w.right, w.bottom}, FALSE);
+}
+
+void CMainFrame::OnPaint()
+{
+    PaintDc dc(m_hWnd);
+    Paint(dc);
+}
+
+BOOL CMainFrame::OnEraseBkgnd(HDC)
+{
+    // The paint covers every pixel.
+    return TRUE;
+}
+
+void CMainFrame::Paint(HDC target)
+{
+    const RECT client = GetClientRect();
+    BackBuffer buffer(target, client.right, client.bottom);
+    if (!buffer.IsValid())
+        return;
+    HDC dc = buffer.Dc();
+    GdiFont font(::CreateFontW(m_fontHeight, 0, 0, 0, FONT_WEIGHT_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                               OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, FONT_QUALITY, FONT_PITCH_AND_FAMILY,
+                               m_fontFace.c_str()));
+    ScopedSelect selectFont(dc, font);
+    ::SetBkMode(dc, TRANSPARENT);
+
+    PanelGdiSurface surface(
+        dc, g_nScreenScale, [this](int sheet) { return SheetImage(sheet); },
+        [this](int task) { return TaskIcon(task); });
+    PanelPaintInput in;
+    in.layout = &m_layout;
+    in.input = &m_input;
+    in.titles = &m_titles;
+    in.colors = m_colors;
+    in.client = Rect{client.left, client.top, client.right, client.bottom};
+    PaintPanel(surface, in, m_keyColor);
+    buffer.CopyTo(target);
+}
+
+void CMainFrame::OnActivate(UINT state, HWND, BOOL)
+{
+    if (state == WA_INACTIVE && m_closeOnDeactivate) {
+        SHFullScreen(m_hWnd, g_bStartedOverApp ? (SHFS_SHOWSTARTICON | SHFS_SHOWSIPBUTTON) : SHFS_SHOWSTARTICON);
+        PostClose();
+        return;
+    }
+    if (state == WA_ACTIVE)
+        m_closeOnDeactivate = true;
+    ApplyWindowPlacement();
+    Invalidate();
+}
+
+void CMainFrame::OnSettingChange(UINT flag, const wchar_t*)
+{
+    if (flag == SETTINGCHANGE_RESET)
+        ReanchorAfterScreenChange();
+}
+
+void CMainFrame::OnDisplayChange(int, int, int)
+{
+    ReanchorAfterScreenChange();
+}
+
+void CMainFrame::ReanchorAfterScreenChange()
+{
+    // The task list, the settings and the orientation code stay as they were.
+    FreeSkinImages();
+    LoadSkinImages();
+    ComputeLayout();
+    ApplyWindowPlacement();
+    Invalidate();
+}
+
+BOOL CMainFrame::PreTranslateMessage(MSG* msg)
+{
+    // Every key goes to the panel's own handler, whichever window it was meant for.
+    if (msg->message == WM_KEYDOWN) {
+        ::SendMessageW(m_hWnd, WM_KEYDOWN, msg->wParam, msg->lParam);
+        return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(msg);
+}
+
+void CMainFrame::OnLButtonDown(UINT, POINT pt)
+{
+    ::SetCapture(m_hWnd);
+    if (m_input.ButtonDown(m_layout, Point{pt.x, pt.y}))
+        SetTimer(PANEL_HOLD_TIMER_ID, PANEL_HOLD_DELAY_MS);
+    Invalidate();
+}
+
+void CMainFrame::OnLButtonUp(UINT, POINT)
+{
+    KillTimer(PANEL_HOLD_TIMER_ID);
+    const PanelInput::Release release = m_input.ButtonUp();
+    if (!release.releaseCapture)
+        return;
+    ::ReleaseCapture();
+    for (const PanelAction& action : release.actions)
+        RunAction(action);
+    Invalidate();
+}
+
+void CMainFrame::OnTimer(UINT_PTR id)
+{
+    if (id != PANEL_HOLD_TIMER_ID)
+        return;
+    KillTimer(PANEL_HOLD_TIMER_ID);
+    Point anchor;
+    if (!m_input.HoldAnchor(m_layout, anchor))
+        return;
+    POINT pt{anchor.x, anchor.y};
+    ::ClientToScreen(m_hWnd, &pt);
+    MenuHandle menu(::LoadMenuW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_HOLD_MENU)));
+    HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
+    UINT command = 0;
+    if (popup) {
+        UpdateAddToException(popup);
+        // The chosen command comes back here rather than as a notification, which
+        // desktop menus suppress with TPM_NONOTIFY.
+        command = static_cast<UINT>(::TrackPopupMenu(popup, TPM_NONOTIFY | TPM_RETURNCMD, pt.x, pt.y, 0, m_hWnd, nullptr));
+    }
+    m_input.MarkHoldMenuShown();
+    menu.Reset();
+    if (command != 0)
+        SendMessage(WM_COMMAND, MAKEWPARAM(command, 0), 0);
+}
+
+void CMainFrame::OnKeyDown(UINT vk, UINT, UINT)
+{
+    const std::optional<PanelAction> action = m_input.KeyDown(m_layout, KeyFromVirtualKey(vk));
+    if (action)
+        RunAction(*action);
+    Invalidate();
+}
+
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM)
+{
+    if (LOWORD(wParam) != ID_ADD_TO_EXCEPTION)
+        return FALSE;
+    AddToException();
+    return TRUE;
+}
+
+void CMainFrame::OnInitMenuPopup(HMENU menu, UINT, BOOL)
+{
+    UpdateAddToException(menu);
+}

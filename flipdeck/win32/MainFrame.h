@@ -1,0 +1,111 @@
+#pragma once
+// The task switcher's panel: a skinned window in the top-right corner that lists
+// the running applications and closes itself as soon as it loses the foreground.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "flipdeck/core/PanelInput.h"
+#include "flipdeck/core/PanelLayout.h"
+#include "flipdeck/core/PanelPaint.h"
+#include "flipdeck/core/TaskList.h"
+#include "kit/win32/Framework.h"
+#include "kit/win32/GdiObjects.h"
+
+class CSkinImage;
+class WindowSystem;
+
+// Command of the hold menu's one item, "Add to Exception"; the menu is resource 135.
+constexpr UINT ID_ADD_TO_EXCEPTION = 32774;
+constexpr UINT IDR_HOLD_MENU = 135;
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // A borderless popup whose class takes double taps as WM_LBUTTONDBLCLK, so the
+    // second tap of a quick double tap has no effect of its own.
+    BOOL LoadFrame(UINT resourceId, DWORD style = WS_POPUP | FWS_ADDTOTITLE, CWnd* parent = nullptr) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    int OnCreate(CREATESTRUCTW* cs) override;
+    void OnDestroy() override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(HDC dc) override;
+    void OnActivate(UINT state, HWND other, BOOL minimized) override;
+    void OnSettingChange(UINT flag, const wchar_t* section) override;
+    void OnDisplayChange(int bitsPerPixel, int width, int height) override;
+    void OnLButtonDown(UINT flags, POINT pt) override;
+    void OnLButtonUp(UINT flags, POINT pt) override;
+    void OnTimer(UINT_PTR id) override;
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnInitMenuPopup(HMENU menu, UINT index, BOOL sysMenu) override;
+
+private:
+    void LoadSettings();
+    void LoadSkinImages();
+    void FreeSkinImages();
+    void ComputeLayout();
+    void ApplyWindowPlacement();
+    void Paint(HDC target);
+    void ReanchorAfterScreenChange();
+
+    // Actions behind the buttons, rows and icons.
+    void RunAction(const PanelAction& action);
+    void ActivateRow(int row);
+    void CloseTaskAt(int task);
+    void CloseFirstTask();
+    void MinimizeActiveTask();
+    void CloseAllTasks(bool keepFirst);
+    void OpenOptions();
+    void AddToException();
+    void RunSystemCommand(int command);
+    void PostClose() { PostMessage(WM_CLOSE); }
+
+public:
+    // Shared with the application: the folder-relative start of a program, and the
+    // confirmation box with the system box as its fallback.
+    static void LaunchProgram(const std::wstring& name);
+    static int ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type);
+
+    // The sprite sheets by entry id, for the painting surface; null when not loaded.
+    CSkinImage* SheetImage(int sheet) const;
+    HICON TaskIcon(int task) const;
+
+private:
+    std::unique_ptr<WindowSystem> m_windows;
+    std::vector<TaskEntry> m_taskEntries;
+    std::vector<std::wstring> m_titles;
+    std::vector<IconHandle> m_taskIcons;  // small shell icons, one per task entry
+    int m_commandCount = 0;
+    int m_showClose = 1;
+    int m_showMinimize = 1;
+    int m_showCloseAllButActive = 1;
+    int m_showCloseAll = 1;
+    int m_showToday = 1;
+    int m_buttonCount = 0;
+
+    struct Sheet {
+        int id;
+        std::unique_ptr<CSkinImage> image;
+    };
+    std::vector<Sheet> m_sheets;
+
+    PanelColors m_colors;
+    Color m_keyColor = PANEL_DEFAULT_KEY_COLOR;
+    std::wstring m_fontFace = L"Tahoma";
+    int m_fontHeight = 13;
+    PanelLayout m_layout;
+    PanelInput m_input;  // focus, pressed states and the hold menu flag
+    bool m_closeOnDeactivate = true;
+    int m_orientation = 0;
+};
+
+// Deletes the confirmation box shared by the whole run; the application calls it
+// after the main window is gone.
+void ReleaseSharedMessageBox();

@@ -1,0 +1,100 @@
+#include "flipdeck/win32/PanelGdiSurface.h"
+
+#include "kit/win32/GdiObjects.h"
+#include "kit/win32/SkinImage.h"
+
+namespace {
+
+RECT ToRect(const Rect& r)
+{
+    return RECT{r.left, r.top, r.right, r.bottom};
+}
+
+}  // namespace
+
+CSkinImage* PanelGdiSurface::LoadedSheet(int sheet)
+{
+    CSkinImage* image = m_sheets ? m_sheets(sheet) : nullptr;
+    return (image && image->HasPicture() && image->Bitmap()) ? image : nullptr;
+}
+
+int PanelGdiSurface::MeasureWidth(const std::wstring& text)
+{
+    RECT rc{0, 0, 0, 16 * m_scale};
+    ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+    return rc.right - rc.left;
+}
+
+void PanelGdiSurface::FillRect(const Rect& rect, Color color)
+{
+    GdiBrush brush(::CreateSolidBrush(color));
+    RECT rc = ToRect(rect);
+    ::FillRect(m_dc, &rc, brush);
+}
+
+void PanelGdiSurface::FrameRect(const Rect& rect, Color color, int penWidth)
+{
+    GdiPen pen(::CreatePen(PS_SOLID, penWidth, color));
+    ScopedSelect selectPen(m_dc, pen);
+    ScopedSelect selectBrush(m_dc, ::GetStockObject(NULL_BRUSH));
+    ::Rectangle(m_dc, rect.left, rect.top, rect.right, rect.bottom);
+}
+
+void PanelGdiSurface::DrawLine(Point from, Point to, Color color, int penWidth)
+{
+    GdiPen pen(::CreatePen(PS_SOLID, penWidth, color));
+    ScopedSelect selectPen(m_dc, pen);
+    ::MoveToEx(m_dc, from.x, from.y, nullptr);
+    ::LineTo(m_dc, to.x, to.y);
+}
+
+void PanelGdiSurface::DrawText(const std::wstring& text, const Rect& rect, Color color)
+{
+    ::SetTextColor(m_dc, color);
+    RECT rc = ToRect(rect);
+    ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_SINGLELINE | DT_VCENTER);
+}
+
+bool PanelGdiSurface::SheetSize(int sheet, int& width, int& height)
+{
+    CSkinImage* image = LoadedSheet(sheet);
+    if (!image)
+        return false;
+    width = image->Width();
+    height = image->Height();
+    return true;
+}
+
+bool PanelGdiSurface::SheetTopLeftColor(int sheet, Color& color)
+{
+    CSkinImage* image = LoadedSheet(sheet);
+    if (!image)
+        return false;
+    color = image->GetPixel(0, 0);
+    return true;
+}
+
+void PanelGdiSurface::CopySheet(int sheet, Point at)
+{
+    if (CSkinImage* image = LoadedSheet(sheet)) {
+        if (HDC source = image->GetMemDC())
+            ::BitBlt(m_dc, at.x, at.y, image->Width(), image->Height(), source, 0, 0, SRCCOPY);
+    }
+}
+
+void PanelGdiSurface::DrawCell(int sheet, const Rect& source, const Rect& dest, Color key)
+{
+    CSkinImage* image = LoadedSheet(sheet);
+    if (!image || source.IsEmpty() || dest.IsEmpty())
+        return;
+    if (HDC src = image->GetMemDC()) {
+        ::TransparentBlt(m_dc, dest.left, dest.top, dest.Width(), dest.Height(), src, source.left, source.top,
+                         source.Width(), source.Height(), key);
+    }
+}
+
+void PanelGdiSurface::DrawTaskIcon(int task, Point at)
+{
+    if (HICON icon = m_icons ? m_icons(task) : nullptr)
+        ::DrawIconEx(m_dc, at.x, at.y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+}

@@ -1,0 +1,146 @@
+#include "flipdeck/win32/Win32WindowSystem.h"
+
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include "kit/win32/Framework.h"
+#include "kit/win32/GdiObjects.h"
+#include "kit/win32/KitGlobals.h"
+
+namespace {
+
+// Room for 63 characters and the terminator, as the task records keep them.
+constexpr int TEXT_BUFFER_UNITS = static_cast<int>(TASK_TEXT_CHARS) + 1;
+constexpr DWORD MODULE_PATH_UNITS = static_cast<DWORD>(MODULE_PATH_CHARS) + 1;
+const wchar_t TODAY_CLASS_NAME[] = L"DesktopExplorerWindow";
+
+HWND ToHandle(WindowId window) { return reinterpret_cast<HWND>(window); }
+WindowId ToId(HWND window) { return reinterpret_cast<WindowId>(window); }
+
+BOOL CALLBACK VisitWindow(HWND window, LPARAM context)
+{
+    const auto& visit = *reinterpret_cast<const std::function<bool(WindowId)>*>(context);
+    return visit(ToId(window)) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+void Win32WindowSystem::EnumTopLevelWindows(const std::function<bool(WindowId)>& visit)
+{
+    ::EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&visit));
+}
+
+WindowId Win32WindowSystem::OwnMainWindow()
+{
+    const CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd ? ToId(app->m_pMainWnd->m_hWnd) : 0;
+}
+
+bool Win32WindowSystem::IsWindow(WindowId window)
+{
+    return window != 0 && ::IsWindow(ToHandle(window));
+}
+
+bool Win32WindowSystem::IsWindowVisible(WindowId window)
+{
+    return ::IsWindowVisible(ToHandle(window));
+}
+
+std::wstring Win32WindowSystem::GetWindowTitle(WindowId window)
+{
+    wchar_t text[TEXT_BUFFER_UNITS] = L"";
+    const int length = ::GetWindowTextW(ToHandle(window), text, TEXT_BUFFER_UNITS);
+    return std::wstring(text, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::wstring Win32WindowSystem::GetWindowClass(WindowId window)
+{
+    wchar_t name[TEXT_BUFFER_UNITS] = L"";
+    const int length = ::GetClassNameW(ToHandle(window), name, TEXT_BUFFER_UNITS);
+    return std::wstring(name, length > 0 ? static_cast<std::size_t>(length) : 0);
+}
+
+std::uint32_t Win32WindowSystem::GetWindowExStyle(WindowId window)
+{
+    return static_cast<std::uint32_t>(::GetWindowLongW(ToHandle(window), GWL_EXSTYLE));
+}
+
+ProcessId Win32WindowSystem::GetWindowProcessId(WindowId window)
+{
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(ToHandle(window), &processId);
+    return processId;
+}
+
+std::wstring Win32WindowSystem::GetProcessModulePath(ProcessId processId)
+{
+    // The least access that names the executable of another process.
+    KernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process)
+        return std::wstring();
+    wchar_t path[MODULE_PATH_UNITS] = L"";
+    DWORD length = MODULE_PATH_UNITS;
+    if (!::QueryFullProcessImageNameW(process.Get(), 0, path, &length))
+        return std::wstring();
+    return std::wstring(path, length);
+}
+
+bool Win32WindowSystem::SnapshotProcesses(std::vector<ProcessInfo>& processes)
+{
+    KernelHandle snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot)
+        return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = ::Process32FirstW(snapshot.Get(), &entry); more; more = ::Process32NextW(snapshot.Get(), &entry))
+        processes.push_back(ProcessInfo{entry.th32ProcessID, entry.szExeFile});
+    return true;
+}
+
+void Win32WindowSystem::PostWindowMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)
+{
+    ::PostMessageW(ToHandle(window), message, wParam, lParam);
+}
+
+void Win32WindowSystem::MinimizeWindow(WindowId window)
+{
+    if (window)
+        ::ShowWindow(ToHandle(window), SW_MINIMIZE);
+}
+
+WindowId Win32WindowSystem::GetForegroundWindow()
+{
+    return ToId(::GetForegroundWindow());
+}
+
+void Win32WindowSystem::SetForegroundWindow(WindowId window)
+{
+    ::SetForegroundWindow(ToHandle(window));
+}
+
+void Win32WindowSystem::SetFocus(WindowId window)
+{
+    ::SetFocus(ToHandle(window));
+}
+
+WindowId Win32WindowSystem::FindTodayWindow()
+{
+    return ToId(::FindWindowW(TODAY_CLASS_NAME, nullptr));
+}
+
+void Win32WindowSystem::SendMediaPlayerQuitKeys()
+{
+    // A synthesised Ctrl+Q reaches whatever window is in front on a desktop, not the
+    // player being closed: media players get the posted close like every window.
+}
+
+std::wstring Win32WindowSystem::ProgramFolder()
+{
+    std::wstring folder;
+    return GetProgramFolder(folder) ? folder : std::wstring();
+}
+
+std::unique_ptr<WindowSystem> CreateWin32WindowSystem()
+{
+    return std::make_unique<Win32WindowSystem>();
+}

@@ -1,0 +1,317 @@
+#include "gaugewell/core/ProcessListModel.h"
+
+#include <algorithm>
+#include <cwchar>
+#include <cwctype>
+#include <utility>
+
+std::atomic<bool> g_bCpuView{true};
+
+namespace {
+
+constexpr int DEVICE_TYPE_WM2005 = 6;
+constexpr Color SELECTED_FILL_WM2005 = 0xD6C631;
+constexpr Color SELECTED_FILL = 0x808080;
+constexpr Color ODD_ROW_FILL = 0xC8C8C8;
+constexpr Color EVEN_ROW_FILL = 0xFFFFFF;
+constexpr int SCROLL_BAR_WIDTH = 14;
+
+// Names compare without regard to case, as the file system treats them.
+int CompareNames(const std::wstring& a, const std::wstring& b)
+{
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const wint_t ca = std::towlower(a[i]);
+        const wint_t cb = std::towlower(b[i]);
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+float ShownValue(const ProcessRecord& record, bool cpuView)
+{
+    return cpuView ? record.cpuShare : record.memory;
+}
+
+std::wstring Format(const wchar_t* format, double value)
+{
+    wchar_t text[64];
+    std::swprintf(text, 64, format, value);
+    return text;
+}
+
+} // namespace
+
+void SortSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count, const SortSettings& sort, bool cpuView)
+{
+    count = std::min(count, snapshot.size());
+    if (sort.byName) {
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            for (std::size_t j = i + 1; j < count; ++j) {
+                const int order = CompareNames(snapshot[i].exeFile, snapshot[j].exeFile);
+                if (sort.nameAscending ? order > 0 : order < 0)
+                    std::swap(snapshot[i], snapshot[j]);
+            }
+        }
+    }
+    if (sort.byValue) {
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            for (std::size_t j = i + 1; j < count; ++j) {
+                const float a = ShownValue(snapshot[i], cpuView);
+                const float b = ShownValue(snapshot[j], cpuView);
+                if (sort.valueDescending ? a < b : a > b)
+                    std::swap(snapshot[i], snapshot[j]);
+            }
+        }
+    }
+}
+
+void CProcessListModel::SetScale(int scale)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_scale = scale < 1 ? 1 : scale;
+}
+
+int CProcessListModel::Scale() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_scale;
+}
+
+int CProcessListModel::RowHeight() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return ROW_HEIGHT * m_scale;
+}
+
+void CProcessListModel::SetModulePath(const std::wstring& path)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_modulePath = path;
+}
+
+void CProcessListModel::Layout(int clientHeight)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_topRow = 0;
+    m_selectedRow = 0;
+    m_rowsPerPage = std::max(0, clientHeight / (ROW_HEIGHT * m_scale));
+}
+
+void CProcessListModel::MergeSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count)
+{
+    std::function<void(std::size_t)> listener;
+    std::size_t rowCount = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        CompleteSnapshot(snapshot, count, m_modulePath);
+        SortSnapshot(snapshot, count, m_sort, g_bCpuView.load());
+        for (std::size_t k = 0; k < count; ++k) {
+            ProcessRow row{snapshot[k].exeFile, snapshot[k]};
+            if (k < m_rows.size())
+                m_rows[k] = std::move(row);
+            else
+                m_rows.push_back(std::move(row));
+        }
+        m_rows.resize(count);
+        rowCount = m_rows.size();
+        listener = m_mergeListener;
+    }
+    if (listener)
+        listener(rowCount);
+}
+
+void CProcessListModel::SetMergeListener(std::function<void(std::size_t)> listener)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_mergeListener = std::move(listener);
+}
+
+int CProcessListModel::RowCount() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return static_cast<int>(m_rows.size());
+}
+
+int CProcessListModel::TopRow() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_topRow;
+}
+
+int CProcessListModel::SelectedIndex() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_selectedRow;
+}
+
+int CProcessListModel::RowsPerPage() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_rowsPerPage;
+}
+
+bool CProcessListModel::CopyRowRecord(int index, ProcessRecord& record) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return false;
+    record = m_rows[index].record;
+    return true;
+}
+
+int CProcessListModel::IndexOfProcess(std::uint32_t processId) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (m_rows[i].record.processId == processId)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool CProcessListModel::RemoveRow(int index)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (index < 0 || index >= static_cast<int>(m_rows.size()))
+        return false;
+    m_rows.erase(m_rows.begin() + index);
+    m_selectedRow = 0;
+    m_topRow = 0;
+    return true;
+}
+
+void CProcessListModel::SetTopRow(int top)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_topRow = std::max(0, top);
+}
+
+ListTapResult CProcessListModel::TapUp(int y)
+{
+    ListTapResult result;
+    if (y < 0)
+        return result;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const int count = static_cast<int>(m_rows.size());
+    m_selectedRow = std::min(m_topRow + y / (ROW_HEIGHT * m_scale), count - 1);
+    if (m_selectedRow == m_topRow + m_rowsPerPage && m_topRow + 1 < count) {
+        ++m_topRow;
+        result.scrollDown = true;
+    }
+    return result;
+}
+
+ListKeyResult CProcessListModel::KeyDown(unsigned key)
+{
+    ListKeyResult result;
+    std::lock_guard<std::mutex> lock(m_lock);
+    const int count = static_cast<int>(m_rows.size());
+    if (key == KEY_DOWN) {
+        if (m_selectedRow >= count - 1)
+            return result;
+        ++m_selectedRow;
+        if (m_selectedRow < m_topRow || m_selectedRow > m_topRow + m_rowsPerPage)
+            m_topRow = m_selectedRow;
+        if (m_selectedRow > m_topRow + m_rowsPerPage - 1) {
+            ++m_topRow;
+            result.forwardKey = KEY_DOWN;
+        }
+    } else if (key == KEY_UP) {
+        if (m_selectedRow <= 0)
+            return result;
+        --m_selectedRow;
+        if (m_selectedRow < m_topRow - 1 || m_selectedRow > m_topRow + m_rowsPerPage - 1)
+            m_selectedRow = std::min(m_topRow + m_rowsPerPage - 1, count - 1);
+        if (m_selectedRow < m_topRow) {
+            m_topRow = m_selectedRow;
+            result.forwardKey = KEY_UP;
+        }
+    }
+    result.redraw = true;
+    return result;
+}
+
+void CProcessListModel::TapProcessHeader()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_sort.byName = true;
+    m_sort.nameAscending = !m_sort.nameAscending;
+    m_sort.byValue = false;
+    m_sort.valueDescending = false;
+}
+
+void CProcessListModel::TapValueHeader()
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_sort.byValue = true;
+    m_sort.valueDescending = !m_sort.valueDescending;
+    m_sort.byName = false;
+    m_sort.nameAscending = false;
+}
+
+SortSettings CProcessListModel::Sort() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_sort;
+}
+
+std::vector<VisibleRow> CProcessListModel::VisibleRows() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<VisibleRow> visible;
+    const int count = static_cast<int>(m_rows.size());
+    // The page's full rows, then the partially visible one below them.
+    for (int i = 0; i <= m_rowsPerPage && m_topRow + i < count; ++i) {
+        const int r = m_topRow + i;
+        visible.push_back(VisibleRow{r, m_rows[r], r == m_selectedRow});
+    }
+    return visible;
+}
+
+RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool landscape, bool hasScrollBar,
+                             bool cpuView)
+{
+    const int s = scale;
+    const int bandBottom = bandTop + CProcessListModel::ROW_HEIGHT * s;
+    RowColumns c;
+    c.row = Rect{client.left, bandTop, hasScrollBar ? client.right - SCROLL_BAR_WIDTH * s : client.right + s, bandBottom};
+    c.name = Rect{client.left + 4 * s, bandTop, client.left + (landscape ? 130 : 100) * s, bandBottom};
+    c.pid = Rect{c.name.right, bandTop, c.name.right + (landscape ? 85 : 60) * s, bandBottom};
+    c.value = Rect{c.pid.right, bandTop, c.pid.right + (landscape ? 87 : 62) * s, bandBottom};
+    if (!cpuView) {
+        c.value.left += 3 * s;
+        c.value.right += 3 * s;
+    }
+    return c;
+}
+
+Color RowFillColor(int rowIndex, bool selected, int deviceType)
+{
+    if (selected)
+        return deviceType == DEVICE_TYPE_WM2005 ? SELECTED_FILL_WM2005 : SELECTED_FILL;
+    return (rowIndex % 2) != 0 ? ODD_ROW_FILL : EVEN_ROW_FILL;
+}
+
+Color RowTextColor(bool selected)
+{
+    return selected ? 0xFFFFFF : 0x000000;
+}
+
+std::wstring FormatProcessId(std::uint32_t processId)
+{
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%08lX", static_cast<unsigned long>(processId));
+    return text;
+}
+
+std::wstring FormatCpuShare(float share)
+{
+    return Format(L"%2.2f", share);
+}
+
+std::wstring FormatMemory(float bytes)
+{
+    return Format(L"%2.1f KB", static_cast<double>(bytes) / 1024.0);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The process list's rows and view state, shared by the sampler thread
+// (MergeSnapshot) and the user-interface thread (painting, taps, keys,
+// terminate). Every member is guarded by one lock; callers get copies.
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "gaugewell/core/ProcessRecord.h"
+#include "gaugewell/core/ProcessSampler.h"
+#include "kit/core/Geometry.h"
+
+// The frame's view flag: true shows CPU shares, false memory.
+extern std::atomic<bool> g_bCpuView;
+
+constexpr unsigned KEY_UP = 0x26;   // VK_UP
+constexpr unsigned KEY_DOWN = 0x28; // VK_DOWN
+
+struct ProcessRow {
+    std::wstring text;
+    ProcessRecord record;
+};
+
+struct SortSettings {
+    bool byName = false;
+    bool nameAscending = false;
+    bool byValue = false;
+    bool valueDescending = false; // the value direction flag: greater values first
+};
+
+// Sorts the first count entries with the list's exchange pattern.
+void SortSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count, const SortSettings& sort, bool cpuView);
+
+struct VisibleRow {
+    int index = 0;
+    ProcessRow row;
+    bool selected = false;
+};
+
+struct ListTapResult {
+    bool scrollDown = false; // the scroll bar moves one step
+};
+
+struct ListKeyResult {
+    bool redraw = false;
+    unsigned forwardKey = 0; // key the scroll bar receives, 0 for none
+};
+
+class CProcessListModel : public ISnapshotSink {
+public:
+    static constexpr int ROW_HEIGHT = 18;
+
+    void SetScale(int scale);
+    int Scale() const;
+    int RowHeight() const;
+    void SetModulePath(const std::wstring& path);
+
+    // Resets top and selection and fits the page to the client height.
+    void Layout(int clientHeight);
+
+    void MergeSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count) override;
+    // Called on the sampler thread after each merge, outside the lock, with the new row count.
+    void SetMergeListener(std::function<void(std::size_t)> listener);
+
+    int RowCount() const;
+    int TopRow() const;
+    int SelectedIndex() const;
+    int RowsPerPage() const;
+    bool CopyRowRecord(int index, ProcessRecord& record) const;
+    // Index of the first row showing this process, or -1.
+    int IndexOfProcess(std::uint32_t processId) const;
+    bool RemoveRow(int index);
+    void SetTopRow(int top);
+
+    ListTapResult TapUp(int y);
+    ListKeyResult KeyDown(unsigned key);
+
+    // Header taps of the frame; they take effect at the next merge.
+    void TapProcessHeader();
+    void TapValueHeader();
+    SortSettings Sort() const;
+
+    // The full rows of the page and the partially visible one below them.
+    std::vector<VisibleRow> VisibleRows() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<ProcessRow> m_rows;
+    int m_topRow = 0;
+    int m_selectedRow = 0;
+    int m_rowsPerPage = 0;
+    int m_scale = 1;
+    SortSettings m_sort;
+    std::wstring m_modulePath;
+    std::function<void(std::size_t)> m_mergeListener;
+};
+
+// Painting geometry and texts of one row.
+struct RowColumns {
+    Rect row;
+    Rect name;
+    Rect pid;
+    Rect value;
+};
+
+RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool landscape, bool hasScrollBar,
+                             bool cpuView);
+Color RowFillColor(int rowIndex, bool selected, int deviceType);
+Color RowTextColor(bool selected);
+std::wstring FormatProcessId(std::uint32_t processId);
+std::wstring FormatCpuShare(float share);
+std::wstring FormatMemory(float bytes);

@@ -1,0 +1,60 @@
+#pragma once
+// The process list ("FormulasWnd"): one row per process with its icon, name,
+// id and CPU share or memory, fed by the sampler thread it owns, with its own
+// scroll bar along the right edge.
+#include <memory>
+#include <string>
+
+#include "gaugewell/core/ProcessListModel.h"
+#include "gaugewell/core/ProcessSampler.h"
+#include "gaugewell/win32/ListScrollBar.h"
+#include "gaugewell/win32/Win32SamplerPlatform.h"
+#include "kit/win32/Framework.h"
+#include "kit/win32/GdiObjects.h"
+
+class CProcessListWnd : public CWnd {
+public:
+    static constexpr UINT CONTROL_ID = 1;
+
+    CProcessListWnd();
+    ~CProcessListWnd() override;
+
+    void SetScale(int scale);
+    BOOL Create(const RECT& rect, CWnd* parent);
+    // After the frame has moved the list: new page, new scroll bar.
+    void Relayout();
+
+    CProcessListModel& Model() { return m_model; }
+    int GetSelectedIndex() const { return m_model.SelectedIndex(); }
+    BOOL CopyRowRecord(int index, ProcessRecord& record) const { return m_model.CopyRowRecord(index, record); }
+    BOOL RemoveRow(int index);
+    void TerminateSelected();
+
+    int OnCreate(CREATESTRUCTW* cs) override;
+    void OnDestroy() override;
+    void OnPaint() override;
+    BOOL OnEraseBkgnd(HDC dc) override { return TRUE; }
+    void OnLButtonDown(UINT flags, POINT pt) override;
+    void OnLButtonUp(UINT flags, POINT pt) override;
+    void OnKeyDown(UINT vk, UINT repeat, UINT flags) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void Layout();
+    void StartSampler();
+    void StopSampler();
+    void OnSnapshotMerged();
+    void RedrawNow();
+    void Draw(HDC dc);
+    static DWORD WINAPI SamplerThread(LPVOID parameter);
+
+    CProcessListModel m_model;
+    Win32SamplerPlatform m_platform;
+    CProcessSampler m_sampler;
+    KernelHandle m_samplerThread;
+    std::unique_ptr<CListScrollBar> m_scrollBar;
+    RECT m_scrollBarRect{};
+    int m_scale = 1;
+    std::wstring m_modulePath;
+};

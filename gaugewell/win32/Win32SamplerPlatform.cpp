@@ -1,0 +1,240 @@
+#include "gaugewell/win32/Win32SamplerPlatform.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "kit/win32/GdiObjects.h"
+
+namespace {
+
+// Our own declarations of the two records of the system's process information,
+// as far as the sampler reads them.
+struct SysUnicodeString {
+    USHORT Length;
+    USHORT MaximumLength;
+    PWSTR Buffer;
+};
+
+struct SysThreadInformation {
+    LARGE_INTEGER KernelTime;
+    LARGE_INTEGER UserTime;
+    LARGE_INTEGER CreateTime;
+    ULONG WaitTime;
+    PVOID StartAddress;
+    HANDLE UniqueProcess;
+    HANDLE UniqueThread;
+    LONG Priority;
+    LONG BasePriority;
+    ULONG ContextSwitches;
+    ULONG ThreadState;
+    ULONG WaitReason;
+};
+
+struct SysProcessInformation {
+    ULONG NextEntryOffset;
+    ULONG NumberOfThreads;
+    LARGE_INTEGER WorkingSetPrivateSize;
+    ULONG HardFaultCount;
+    ULONG NumberOfThreadsHighWatermark;
+    ULONGLONG CycleTime;
+    LARGE_INTEGER CreateTime;
+    LARGE_INTEGER UserTime;
+    LARGE_INTEGER KernelTime;
+    SysUnicodeString ImageName;
+    LONG BasePriority;
+    HANDLE UniqueProcessId;
+    HANDLE InheritedFromUniqueProcessId;
+    ULONG HandleCount;
+    ULONG SessionId;
+    ULONG_PTR UniqueProcessKey;
+    SIZE_T PeakVirtualSize;
+    SIZE_T VirtualSize;
+    ULONG PageFaultCount;
+    SIZE_T PeakWorkingSetSize;
+    SIZE_T WorkingSetSize;
+    SIZE_T QuotaPeakPagedPoolUsage;
+    SIZE_T QuotaPagedPoolUsage;
+    SIZE_T QuotaPeakNonPagedPoolUsage;
+    SIZE_T QuotaNonPagedPoolUsage;
+    SIZE_T PagefileUsage;
+    SIZE_T PeakPagefileUsage;
+    SIZE_T PrivatePageCount; // bytes, despite the name
+    LARGE_INTEGER IoCounters[6];
+};
+
+constexpr ULONG SYSTEM_PROCESS_INFORMATION_CLASS = 5;
+constexpr LONG STATUS_INFO_LENGTH_MISMATCH_CODE = static_cast<LONG>(0xC0000004);
+constexpr std::size_t INITIAL_BUFFER = 256 * 1024;
+constexpr std::size_t MAX_BUFFER = 64 * 1024 * 1024;
+// Passes this close together (the end of one cycle, its process pass and the
+// start of the next) read the same query.
+constexpr DWORD QUERY_REUSE_MS = 50;
+
+constexpr SnapshotHandle THREAD_SNAPSHOT = 1;
+constexpr SnapshotHandle PROCESS_SNAPSHOT = 2;
+
+std::uint64_t Ticks(const LARGE_INTEGER& value)
+{
+    return static_cast<std::uint64_t>(value.QuadPart);
+}
+
+} // namespace
+
+void EnableProcessPermissions()
+{
+    HANDLE raw = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw))
+        return;
+    KernelHandle token(raw);
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (::LookupPrivilegeValueW(nullptr, L"SeDebugPrivilege", &privileges.Privileges[0].Luid))
+        ::AdjustTokenPrivileges(token, FALSE, &privileges, 0, nullptr, nullptr);
+}
+
+Win32SamplerPlatform::Win32SamplerPlatform()
+{
+    if (HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll"))
+        m_query = reinterpret_cast<QueryFunction>(
+            reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQuerySystemInformation")));
+}
+
+Win32SamplerPlatform::~Win32SamplerPlatform() = default;
+
+void Win32SamplerPlatform::SetProcPermissions(std::uint32_t)
+{
+    EnableProcessPermissions();
+}
+
+bool Win32SamplerPlatform::Query()
+{
+    if (!m_query)
+        return false;
+    if (m_buffer.empty())
+        m_buffer.resize(INITIAL_BUFFER);
+    for (;;) {
+        ULONG needed = 0;
+        const LONG status = m_query(SYSTEM_PROCESS_INFORMATION_CLASS, m_buffer.data(),
+                                    static_cast<ULONG>(m_buffer.size()), &needed);
+        ++m_queryCount;
+        if (status == STATUS_INFO_LENGTH_MISMATCH_CODE) {
+            std::size_t next = std::max<std::size_t>(m_buffer.size() * 2, needed + 64 * 1024);
+            if (next > MAX_BUFFER)
+                return false;
+            m_buffer.resize(next);
+            continue;
+        }
+        if (status < 0)
+            return false;
+        Parse(needed != 0 && needed <= m_buffer.size() ? needed : m_buffer.size());
+        return true;
+    }
+}
+
+void Win32SamplerPlatform::Parse(std::size_t length)
+{
+    m_threads.clear();
+    m_processes.clear();
+    m_threadIndex.clear();
+    std::size_t offset = 0;
+    for (;;) {
+        if (offset + sizeof(SysProcessInformation) > length)
+            break;
+        SysProcessInformation process;
+        std::memcpy(&process, m_buffer.data() + offset, sizeof(process));
+        const auto processId = static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(process.UniqueProcessId));
+
+        // The system's own idle process is not listed: the sampler adds its idle row.
+        if (processId != 0) {
+            ProcessSample sample{processId, std::wstring(), process.PrivatePageCount};
+            if (sample.privateCommit == 0)
+                sample.privateCommit = process.PagefileUsage;
+            const auto* base = reinterpret_cast<const std::uint8_t*>(m_buffer.data());
+            const auto* name = reinterpret_cast<const std::uint8_t*>(process.ImageName.Buffer);
+            const std::size_t nameBytes = process.ImageName.Length & ~1u;
+            // The name lies inside the buffer; anything else is not read.
+            if (name >= base && name + nameBytes <= base + length)
+                sample.exeFile.assign(reinterpret_cast<const wchar_t*>(name), nameBytes / sizeof(wchar_t));
+            m_processes.push_back(std::move(sample));
+        }
+
+        std::size_t threadOffset = offset + sizeof(SysProcessInformation);
+        for (ULONG i = 0; i < process.NumberOfThreads; ++i, threadOffset += sizeof(SysThreadInformation)) {
+            if (threadOffset + sizeof(SysThreadInformation) > length)
+                break;
+            SysThreadInformation thread;
+            std::memcpy(&thread, m_buffer.data() + threadOffset, sizeof(thread));
+            const auto threadId = static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(thread.UniqueThread));
+            m_threadIndex.emplace(threadId, m_threads.size());
+            m_threads.push_back(ThreadSample{threadId, processId, Ticks(thread.KernelTime), Ticks(thread.UserTime)});
+        }
+
+        if (process.NextEntryOffset == 0)
+            break;
+        offset += process.NextEntryOffset;
+    }
+}
+
+bool Win32SamplerPlatform::Refresh()
+{
+    const DWORD now = ::GetTickCount();
+    if (m_haveSample && now - m_queriedAt <= QUERY_REUSE_MS)
+        return true;
+    m_haveSample = Query();
+    m_queriedAt = now;
+    return m_haveSample;
+}
+
+SnapshotHandle Win32SamplerPlatform::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t)
+{
+    if (!Refresh())
+        return INVALID_SNAPSHOT;
+    return (flags & TH32CS_SNAPTHREAD) ? THREAD_SNAPSHOT : PROCESS_SNAPSHOT;
+}
+
+bool Win32SamplerPlatform::Thread32First(SnapshotHandle snapshot, ThreadEntry& entry)
+{
+    m_threadCursor = 0;
+    return Thread32Next(snapshot, entry);
+}
+
+bool Win32SamplerPlatform::Thread32Next(SnapshotHandle snapshot, ThreadEntry& entry)
+{
+    if (snapshot != THREAD_SNAPSHOT || m_threadCursor >= m_threads.size())
+        return false;
+    const ThreadSample& t = m_threads[m_threadCursor++];
+    entry.threadId = t.threadId;
+    entry.ownerProcessId = t.ownerProcessId;
+    return true;
+}
+
+bool Win32SamplerPlatform::Process32First(SnapshotHandle snapshot, ProcessEntry& entry)
+{
+    m_processCursor = 0;
+    return Process32Next(snapshot, entry);
+}
+
+bool Win32SamplerPlatform::Process32Next(SnapshotHandle snapshot, ProcessEntry& entry)
+{
+    if (snapshot != PROCESS_SNAPSHOT || m_processCursor >= m_processes.size())
+        return false;
+    const ProcessSample& p = m_processes[m_processCursor++];
+    entry.processId = p.processId;
+    entry.exeFile = p.exeFile;
+    entry.memoryBase = 0;
+    entry.hasPrivateCommit = true;
+    entry.privateCommit = p.privateCommit;
+    return true;
+}
+
+bool Win32SamplerPlatform::GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime)
+{
+    auto found = m_threadIndex.find(threadId);
+    if (found == m_threadIndex.end())
+        return false;
+    kernelTime = m_threads[found->second].kernelTime;
+    userTime = m_threads[found->second].userTime;
+    return true;
+}

@@ -1,0 +1,78 @@
+#pragma once
+// The sampler's platform on desktop Windows. Every snapshot is served from one
+// NtQuerySystemInformation(SystemProcessInformation) query, which carries the
+// processes, their threads with their times and each process's private-commit
+// counter (the system's own count of the bytes the slot walk would sum).
+// Consecutive passes within a few milliseconds share one query.
+#include <windows.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "gaugewell/core/CancellableSleep.h"
+#include "gaugewell/core/SamplerPlatform.h"
+
+// Grants the debug privilege where the system allows it, so that other users'
+// processes can be opened; the desktop's counterpart of full process permissions.
+void EnableProcessPermissions();
+
+class Win32SamplerPlatform : public ISamplerPlatform {
+public:
+    Win32SamplerPlatform();
+    ~Win32SamplerPlatform() override;
+
+    void SetKMode(bool kernelMode) override {}
+    void SetProcPermissions(std::uint32_t permissions) override;
+
+    SnapshotHandle CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t processId) override;
+    bool Thread32First(SnapshotHandle snapshot, ThreadEntry& entry) override;
+    bool Thread32Next(SnapshotHandle snapshot, ThreadEntry& entry) override;
+    bool Process32First(SnapshotHandle snapshot, ProcessEntry& entry) override;
+    bool Process32Next(SnapshotHandle snapshot, ProcessEntry& entry) override;
+    void CloseToolhelp32Snapshot(SnapshotHandle snapshot) override {}
+
+    bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime) override;
+
+    std::uint32_t GetTickCount() override { return ::GetTickCount(); }
+    void Sleep(std::uint32_t milliseconds) override { m_sleep.Sleep(milliseconds); }
+    void CancelSleep() override { m_sleep.Cancel(); }
+
+    // The desktop reports private memory per process; the slot walk never runs here.
+    std::size_t VirtualQuery(std::uint64_t address, MemoryInfo& info) override { return 0; }
+
+    // Number of system queries made so far (for the benchmark).
+    unsigned QueryCount() const { return m_queryCount; }
+
+private:
+    struct ThreadSample {
+        std::uint32_t threadId;
+        std::uint32_t ownerProcessId;
+        std::uint64_t kernelTime;
+        std::uint64_t userTime;
+    };
+    struct ProcessSample {
+        std::uint32_t processId;
+        std::wstring exeFile;
+        std::uint64_t privateCommit;
+    };
+
+    bool Refresh();
+    bool Query();
+    void Parse(std::size_t length);
+
+    using QueryFunction = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+    QueryFunction m_query = nullptr;
+    std::vector<std::uint8_t> m_buffer;
+    DWORD m_queriedAt = 0;
+    bool m_haveSample = false;
+    unsigned m_queryCount = 0;
+
+    std::vector<ThreadSample> m_threads;
+    std::vector<ProcessSample> m_processes;
+    std::unordered_map<std::uint32_t, std::size_t> m_threadIndex;
+    std::size_t m_threadCursor = 0;
+    std::size_t m_processCursor = 0;
+
+    CancellableSleep m_sleep;
+};

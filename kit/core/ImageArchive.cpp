@@ -1,0 +1,87 @@
+#include "kit/core/ImageArchive.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "kit/core/KitFile.h"
+
+namespace {
+
+bool ReadInt32(std::FILE* file, int& value)
+{
+    unsigned char bytes[4];
+    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+        return false;
+    const std::uint32_t raw = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    value = static_cast<std::int32_t>(raw);
+    return true;
+}
+
+long FileLength(std::FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return -1;
+    return std::ftell(file);
+}
+
+}  // namespace
+
+bool FindArchiveEntry(const std::wstring& indexPath, int id, int& offset, int& size)
+{
+    offset = -1;
+    size = -1;
+    CFileHandle file = OpenKitFile(indexPath, FileAccess::Read);
+    if (!file)
+        return false;
+    long record = 0;
+    int recordId = 0;
+    if (!ReadInt32(file.Get(), recordId))
+        return false;
+    while (recordId != id) {
+        record += ARCHIVE_RECORD_SIZE;
+        if (std::fseek(file.Get(), record, SEEK_SET) != 0 || !ReadInt32(file.Get(), recordId))
+            return false;
+    }
+    int foundOffset = 0;
+    int foundSize = 0;
+    if (!ReadInt32(file.Get(), foundOffset) || !ReadInt32(file.Get(), foundSize))
+        return false;
+    offset = foundOffset;
+    size = foundSize;
+    return true;
+}
+
+bool ReadArchiveEntry(const std::wstring& dataPath, int offset, int size, ArchiveBlock& block)
+{
+    if (offset < 0 || size <= 0)
+        return false;
+    CFileHandle file = OpenKitFile(dataPath, FileAccess::Read);
+    if (!file)
+        return false;
+    const long length = FileLength(file.Get());
+    // No byte of the entry in the file: nothing a decoder could use.
+    if (length <= 0 || offset >= length)
+        return false;
+    // One byte first: a name that opens but cannot be read (a folder) fails
+    // here, before its reported length can size a block.
+    if (std::fseek(file.Get(), offset, SEEK_SET) != 0)
+        return false;
+    const int first = std::fgetc(file.Get());
+    if (first == EOF)
+        return false;
+    // A size beyond the whole file can only be damage: the block stops at the
+    // file's length, which keeps every byte the file can deliver.
+    const int blockSize = size < length ? size : static_cast<int>(length);
+    ArchiveBlock result;
+    result.bytes.reset(static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(blockSize), 1)));
+    if (!result.bytes)
+        return false;
+    result.size = blockSize;
+    result.bytes.get()[0] = static_cast<unsigned char>(first);
+    const long available = length - offset;
+    const std::size_t wanted = static_cast<std::size_t>(blockSize < available ? blockSize : available);
+    // A short read leaves the rest zero.
+    (void)std::fread(result.bytes.get() + 1, 1, wanted - 1, file.Get());
+    block = std::move(result);
+    return true;
+}

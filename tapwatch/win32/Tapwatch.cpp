@@ -1,0 +1,167 @@
+// Tapwatch: a hidden window that keeps the taskbar subclassed. The subclass
+// itself runs in the taskbar's process (TaskbarHook.cpp); this program puts it
+// there, renews it every five seconds and takes it away on exit.
+#include <windows.h>
+
+#include "tapwatch/core/HotArea.h"
+#include "tapwatch/win32/HookChannel.h"
+#include "tapwatch/win32/HookRegistry.h"
+
+namespace {
+
+constexpr wchar_t HOOK_WINDOW_CLASS[] = L"FDHook";
+constexpr int ICON_RESOURCE = 101;
+constexpr int ACCELERATOR_RESOURCE = 3;
+constexpr UINT IDM_EXIT = 40002;
+constexpr UINT_PTR REHOOK_TIMER_ID = 10022;
+constexpr UINT REHOOK_TIMER_MS = 5000;
+constexpr UINT COMMAND_TIMEOUT_MS = 3000;
+constexpr DWORD MODULE_NAME_CHARS = 32768;
+
+HINSTANCE g_instance = nullptr;
+HWND g_hookWindow = nullptr;
+HWND g_taskbar = nullptr;
+bool g_hooked = false; // the taskbar's previous procedure is held by the DLL
+HANDLE g_sharedMapping = nullptr;
+HookShared* g_shared = nullptr;
+
+// Runs a command on the taskbar's thread: the hook loads the DLL there for
+// the time of one sent message.
+void SendHookCommand(HookCommand command)
+{
+    if (!g_taskbar || !g_shared)
+        return;
+    HMODULE dll = ::GetModuleHandleW(HOOK_DLL_NAME);
+    auto proc = dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(dll, HOOK_PROC_EXPORT))) : nullptr;
+    const DWORD thread = ::GetWindowThreadProcessId(g_taskbar, nullptr);
+    if (!proc || !thread)
+        return;
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, proc, dll, thread);
+    if (!hook)
+        return;
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutW(g_taskbar, ::RegisterWindowMessageW(HOOK_CONTROL_MESSAGE), command, 0,
+                          SMTO_ABORTIFHUNG, COMMAND_TIMEOUT_MS, &result);
+    ::UnhookWindowsHookEx(hook);
+    g_hooked = g_shared->previousProc != 0;
+}
+
+void Hook()
+{
+    if (g_hooked)
+        return;
+    g_taskbar = ::FindWindowW(TASKBAR_CLASS, nullptr);
+    if (g_taskbar)
+        SendHookCommand(HOOK_ATTACH);
+}
+
+VOID CALLBACK RehookTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD)
+{
+    if (!g_taskbar)
+        return;
+    g_hookWindow = hwnd;
+    SendHookCommand(HOOK_REHOOK);
+}
+
+LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE:
+        g_hookWindow = hwnd;
+        Hook();
+        // Only the DLL can read another process's window procedure; a 64-bit
+        // procedure keeps its low half in the DWORD.
+        WriteFlipdeckDword(L"OldProc", g_shared ? static_cast<DWORD>(g_shared->previousProc) : 0);
+        ::SetTimer(hwnd, REHOOK_TIMER_ID, REHOOK_TIMER_MS, RehookTimerProc);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDM_EXIT) {
+            ::DestroyWindow(hwnd);
+            return 0;
+        }
+        break;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        ::BeginPaint(hwnd, &ps);
+        ::EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (g_hooked)
+            SendHookCommand(HOOK_DETACH);
+        g_hooked = false;
+        ::KillTimer(hwnd, REHOOK_TIMER_ID);
+        ::PostQuitMessage(0);
+        return 0;
+    }
+    return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+// Tapwatch's folder + "\Flipdeck.Exe", empty when it does not fit.
+void ComputeSwitcherPath(wchar_t* path)
+{
+    static wchar_t module[MODULE_NAME_CHARS];
+    const DWORD length = ::GetModuleFileNameW(nullptr, module, MODULE_NAME_CHARS);
+    if (length >= MODULE_NAME_CHARS) {
+        path[0] = L'\0'; // cut short: no usable folder
+        return;
+    }
+    BuildSwitcherPath(length != 0, std::wstring_view(module, length), path, SWITCHER_PATH_CAPACITY);
+}
+
+bool CreateShared(int scale)
+{
+    g_sharedMapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HookShared),
+                                           HOOK_SHARED_NAME);
+    if (!g_sharedMapping)
+        return false;
+    g_shared = static_cast<HookShared*>(::MapViewOfFile(g_sharedMapping, FILE_MAP_WRITE, 0, 0, sizeof(HookShared)));
+    if (!g_shared)
+        return false;
+    ComputeSwitcherPath(g_shared->switcherPath);
+    g_shared->scale = scale;
+    g_shared->previousProc = 0;
+    return true;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+{
+    if (::FindWindowW(HOOK_WINDOW_CLASS, nullptr))
+        return 0;
+
+    const int scale = ScaleForScreenHeight(::GetSystemMetrics(SM_CYSCREEN));
+    CreateShared(scale);
+    // Keeps the DLL's hook procedure at hand for SetWindowsHookEx.
+    ::LoadLibraryW(HOOK_DLL_NAME);
+
+    g_instance = instance;
+    WNDCLASSW wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = HookWindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = ::LoadIconW(instance, MAKEINTRESOURCEW(ICON_RESOURCE));
+    wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = HOOK_WINDOW_CLASS;
+    ::RegisterClassW(&wc);
+
+    // Created hidden: a visible window, even for a moment, would take the
+    // foreground from the application that "-c" and "-m" act on.
+    HWND hwnd = ::CreateWindowW(HOOK_WINDOW_CLASS, HOOK_WINDOW_CLASS, WS_OVERLAPPED, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+    if (!hwnd)
+        return 0;
+    ::ShowWindow(hwnd, SW_HIDE);
+    ::UpdateWindow(hwnd);
+
+    HACCEL accelerators = ::LoadAcceleratorsW(instance, MAKEINTRESOURCEW(ACCELERATOR_RESOURCE));
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        if (!::TranslateAcceleratorW(g_hookWindow, accelerators, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageW(&msg);
+        }
+    }
+    return static_cast<int>(msg.wParam);
+}

@@ -1,0 +1,105 @@
+#pragma once
+// Starts the monitor (with the stand-in shell) and reads the rows it writes
+// after each merge to the file named by GAUGEWELL_ROWS_LOG.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+
+struct GaugeRow {
+    DWORD pid = 0;
+    std::string name;
+    double cpu = 0;
+    double memory = 0;
+};
+
+struct GaugeRows {
+    std::string view;
+    int selected = -1;
+    int top = 0;
+    std::vector<GaugeRow> rows;
+    int IndexOf(DWORD pid) const
+    {
+        for (size_t i = 0; i < rows.size(); ++i)
+            if (rows[i].pid == pid)
+                return static_cast<int>(i);
+        return -1;
+    }
+};
+
+class GaugewellRun {
+public:
+    bool Start()
+    {
+        e2e::KillProcessesNamed(L"Gaugewell.exe");
+        m_log = e2e::ScratchPath(L"gaugewell-rows.txt");
+        ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", m_log.c_str());
+        if (!m_shell.Start() || !m_process.Start(e2e::ProgramPath(L"Gaugewell.exe")))
+            return false;
+        m_frame = e2e::WaitForWindow(nullptr, L"Gaugewell", 10000);
+        return m_frame != nullptr;
+    }
+    HWND Frame() const { return m_frame; }
+    e2e::Process& Proc() { return m_process; }
+
+    GaugeRows Read() const
+    {
+        GaugeRows result;
+        for (const std::string& line : e2e::ReadLines(m_log)) {
+            char view[8] = "";
+            if (std::sscanf(line.c_str(), "VIEW %7s SELECTED %d TOP %d", view, &result.selected, &result.top) == 3) {
+                result.view = view;
+                continue;
+            }
+            GaugeRow row;
+            char name[300] = "";
+            unsigned long pid = 0;
+            // Names may hold blanks: the pid comes first, the two values last.
+            if (std::sscanf(line.c_str(), "ROW %lu", &pid) != 1)
+                continue;
+            const size_t first = line.find(' ', 4);
+            const size_t valuesAt = line.rfind(' ', line.rfind(' ') - 1);
+            if (first == std::string::npos || valuesAt == std::string::npos || valuesAt <= first)
+                continue;
+            row.pid = pid;
+            row.name = line.substr(first + 1, valuesAt - first - 1);
+            std::sscanf(line.c_str() + valuesAt, " %lf %lf", &row.cpu, &row.memory);
+            (void)name;
+            result.rows.push_back(row);
+        }
+        return result;
+    }
+    // Polls the rows until the condition holds; the last rows read go to *last.
+    bool WaitRows(const std::function<bool(const GaugeRows&)>& condition, DWORD timeoutMs, GaugeRows* last = nullptr)
+    {
+        GaugeRows rows;
+        const bool ok = e2e::WaitUntil(
+            [&] {
+                rows = Read();
+                return !rows.rows.empty() && condition(rows);
+            },
+            timeoutMs);
+        if (last)
+            *last = rows;
+        return ok;
+    }
+    POINT FramePoint(int x, int y) const
+    {
+        POINT p{x, y};
+        ::ClientToScreen(m_frame, &p);
+        return p;
+    }
+
+    ~GaugewellRun()
+    {
+        m_process.Kill();
+        ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", nullptr);
+    }
+
+private:
+    e2e::Shell m_shell;
+    e2e::Process m_process;
+    std::wstring m_log;
+    HWND m_frame = nullptr;
+};

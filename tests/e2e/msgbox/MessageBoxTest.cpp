@@ -1,0 +1,465 @@
+// The skinned message box as a user meets it: taps on its buttons, tick box and
+// title bar, its opening and closing animation, a change of screen size and a
+// missing skin. The box runs in MsgBoxProbe.exe, which exits with Show's result
+// and logs the layout and the window's rectangle at every animation tick.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+
+namespace {
+
+constexpr int IDYES_RESULT = 6;
+constexpr int IDNO_RESULT = 7;
+constexpr DWORD OPEN_TIMER = 9999;
+constexpr DWORD CLOSE_TIMER = 9998;
+constexpr UINT STYLE_OK = 0x40;
+constexpr UINT STYLE_YESNO = 0x24;
+
+struct LoggedFrame {
+    DWORD timer = 0;
+    RECT rect{};
+};
+
+struct BoxLog {
+    int titleHeight = 0, buttonHeight = 0, width = 0, height = 0, stepX = 0, stepY = 0;
+    SIZE tickPicture{};
+    RECT text{};
+    std::vector<RECT> buttons;
+    RECT tickBox{};
+    std::vector<LoggedFrame> frames;
+};
+
+BoxLog ParseLog(const std::wstring& path)
+{
+    BoxLog log;
+    for (const std::string& line : e2e::ReadLines(path)) {
+        RECT r{};
+        int a = 0;
+        unsigned timer = 0;
+        if (std::sscanf(line.c_str(), "LAYOUT %d %d %d %d %d %d %ld %ld", &log.titleHeight, &log.buttonHeight,
+                        &log.width, &log.height, &log.stepX, &log.stepY, &log.tickPicture.cx,
+                        &log.tickPicture.cy) == 8)
+            continue;
+        if (std::sscanf(line.c_str(), "TEXT %ld %ld %ld %ld %d", &r.left, &r.top, &r.right, &r.bottom, &a) == 5)
+            log.text = r;
+        else if (std::sscanf(line.c_str(), "BUTTON %ld %ld %ld %ld %d", &r.left, &r.top, &r.right, &r.bottom, &a) == 5)
+            log.buttons.push_back(r);
+        else if (std::sscanf(line.c_str(), "TICKBOX %ld %ld %ld %ld", &r.left, &r.top, &r.right, &r.bottom) == 4)
+            log.tickBox = r;
+        else if (std::sscanf(line.c_str(), "FRAME %u %ld %ld %ld %ld", &timer, &r.left, &r.top, &r.right, &r.bottom) == 5)
+            log.frames.push_back({timer, r});
+    }
+    return log;
+}
+
+// Screen pixels of one rectangle, read in a single blit.
+class ScreenCapture {
+public:
+    explicit ScreenCapture(const RECT& rc) : m_rect(rc)
+    {
+        const int w = std::max<int>(0, rc.right - rc.left), h = std::max<int>(0, rc.bottom - rc.top);
+        m_rect.right = rc.left + w;
+        m_rect.bottom = rc.top + h;
+        m_pixels.assign(static_cast<size_t>(w) * h, 0);
+        if (m_pixels.empty())
+            return;
+        HDC screen = ::GetDC(nullptr);
+        HDC memory = ::CreateCompatibleDC(screen);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = w;
+        info.bmiHeader.biHeight = -h;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        void* bits = nullptr;
+        HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (!bitmap || !bits) {
+            ::DeleteDC(memory);
+            ::ReleaseDC(nullptr, screen);
+            return;
+        }
+        HGDIOBJ old = ::SelectObject(memory, bitmap);
+        ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+        ::GdiFlush();
+        const auto* src = static_cast<const DWORD*>(bits);
+        for (size_t i = 0; i < m_pixels.size(); ++i) {
+            const DWORD p = src[i];  // 0x00RRGGBB
+            m_pixels[i] = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
+        ::SelectObject(memory, old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(memory);
+        ::ReleaseDC(nullptr, screen);
+    }
+    // Coordinates relative to the captured rectangle's top-left corner.
+    COLORREF At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= Width() || y >= Height())
+            return CLR_INVALID;
+        return m_pixels[static_cast<size_t>(y) * Width() + x];
+    }
+    int Width() const { return m_rect.right - m_rect.left; }
+    int Height() const { return m_rect.bottom - m_rect.top; }
+    // Bounding box of the pixels that differ from other (same size); empty when none.
+    RECT DiffBox(const ScreenCapture& other) const
+    {
+        RECT box{Width(), Height(), 0, 0};
+        for (int y = 0; y < Height(); ++y)
+            for (int x = 0; x < Width(); ++x)
+                if (At(x, y) != other.At(x, y)) {
+                    box.left = std::min<LONG>(box.left, x);
+                    box.top = std::min<LONG>(box.top, y);
+                    box.right = std::max<LONG>(box.right, x + 1);
+                    box.bottom = std::max<LONG>(box.bottom, y + 1);
+                }
+        return box;
+    }
+
+private:
+    RECT m_rect;
+    std::vector<COLORREF> m_pixels;
+};
+
+bool IsDark(COLORREF c) { return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128; }
+bool Inside(const RECT& inner, const RECT& outer)
+{
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+POINT Offset(POINT p, const RECT& by) { return POINT{p.x + by.left, p.y + by.top}; }
+std::string Text(const RECT& r)
+{
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom);
+}
+
+// One run of the probe: started with its arguments, open at full size.
+class BoxRun {
+public:
+    bool Start(const std::wstring& args, const std::wstring& exe = e2e::ProgramPath(L"MsgBoxProbe.exe"))
+    {
+        m_log = e2e::ScratchPath(L"msgbox.log");
+        return m_process.Start(exe, args + L" log=\"" + m_log + L"\"");
+    }
+    // Waits until the box window stands at its full size and returns its rectangle.
+    bool WaitOpen()
+    {
+        const bool open = e2e::WaitUntil([&] {
+            m_log_ = ParseLog(m_log);
+            if (m_log_.width == 0)
+                return false;
+            for (HWND hwnd : e2e::WindowsOfProcess(m_process.Id())) {
+                const RECT rc = e2e::WindowRect(hwnd);
+                if (rc.right - rc.left == m_log_.width && rc.bottom - rc.top == m_log_.height) {
+                    m_window = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        });
+        // The last paint of the full box lands after the last move.
+        return open && e2e::WaitUntil([&] { return ScreenCapture(Rect()).At(0, m_log_.height - 1) == RGB(0, 0, 0); });
+    }
+    int Finish(DWORD timeoutMs = 5000)
+    {
+        DWORD code = 0;
+        if (!m_process.WaitExit(timeoutMs, &code))
+            return -1;
+        return static_cast<int>(code);
+    }
+    bool WaitForLine(const std::string& line) const { return e2e::WaitForLine(m_log, line); }
+    bool StillOpenAfter(DWORD ms) const { return !m_process.WaitExit(ms); }
+    const BoxLog& Log() { m_log_ = ParseLog(m_log); return m_log_; }
+    RECT Rect() const { return e2e::WindowRect(m_window); }
+    // Screen point of a client point of the box.
+    POINT Screen(POINT client) const { return Offset(client, Rect()); }
+    HWND Window() const { return m_window; }
+    ~BoxRun() { m_process.Kill(); }
+
+private:
+    e2e::Process m_process;
+    std::wstring m_log;
+    BoxLog m_log_;
+    HWND m_window = nullptr;
+};
+
+std::wstring Args(UINT style, bool tick, bool ticked)
+{
+    return L"style=" + std::to_wstring(style) + L" tick=" + (tick ? L"1" : L"0") + L" ticked=" + (ticked ? L"1" : L"0");
+}
+
+TEST(SkinMessageBox, NoInYesNoReturnsItsIdWithTheTickBits)
+{
+    struct Case {
+        bool tick, ticked;
+        int result;
+    };
+    for (const Case& c : {Case{false, false, IDNO_RESULT}, Case{true, true, 0x17}, Case{true, false, 0x27}}) {
+        SCOPED_TRACE(testing::Message() << "tick " << c.tick << " ticked " << c.ticked);
+        BoxRun box;
+        ASSERT_TRUE(box.Start(Args(STYLE_YESNO, c.tick, c.ticked)));
+        ASSERT_TRUE(box.WaitOpen());
+        ASSERT_EQ(box.Log().buttons.size(), 2u);
+        e2e::Tap(box.Screen(Centre(box.Log().buttons[1])));
+        EXPECT_EQ(box.Finish(), c.result);
+    }
+}
+
+TEST(SkinMessageBox, ButtonPressedThenReleasedOutsideClosesWithItsId)
+{
+    const int s = e2e::ScreenScale();
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, false, false)));
+    ASSERT_TRUE(box.WaitOpen());
+    const BoxLog& log = box.Log();
+    const RECT window = box.Rect();
+    const int width = window.right - window.left, height = window.bottom - window.top;
+    // The buttons' places follow the box's own measures, whatever the art.
+    const RECT yes{38 * s, height - 10 * s - log.buttonHeight, 115 * s, height - 10 * s};
+    const RECT no{121 * s, yes.top, 198 * s, yes.bottom};
+    EXPECT_EQ(width, 236 * s);
+    ASSERT_EQ(log.buttons.size(), 2u);
+    EXPECT_EQ(Text(log.buttons[0]), Text(yes));
+    EXPECT_EQ(Text(log.buttons[1]), Text(no));
+
+    const ScreenCapture before(window);
+    e2e::Press(box.Screen(Centre(yes)));
+    // Pressed, only the "Yes" button changes on the screen.
+    RECT changed{};
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        changed = ScreenCapture(window).DiffBox(before);
+        return !IsEmpty(changed);
+    }));
+    EXPECT_TRUE(Inside(changed, yes)) << Text(changed);
+
+    e2e::MoveTo(POINT{window.right + 2 < e2e::ScreenSize().cx ? window.right + 2 : 1, 1});
+    e2e::Release(POINT{window.right + 2 < e2e::ScreenSize().cx ? window.right + 2 : 1, 1});
+    EXPECT_EQ(box.Finish(), IDYES_RESULT);
+}
+
+TEST(SkinMessageBox, TitleBarDragMovesTheBoxAndClosesNothing)
+{
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, false, false)));
+    ASSERT_TRUE(box.WaitOpen());
+    const RECT before = box.Rect();
+    const POINT grab = box.Screen(POINT{(before.right - before.left) / 2, box.Log().titleHeight / 2});
+    e2e::Press(grab);
+    e2e::MoveTo(POINT{grab.x + 10, grab.y + 5});
+    ASSERT_TRUE(e2e::WaitUntil([&] { return box.Rect().left != before.left; }));
+    e2e::Release(POINT{grab.x + 10, grab.y + 5});
+    const RECT after = box.Rect();
+    EXPECT_EQ(after.left - before.left, 10);
+    EXPECT_EQ(after.top - before.top, 5);
+    EXPECT_EQ(after.right - after.left, before.right - before.left);
+    EXPECT_TRUE(box.StillOpenAfter(300));
+
+    // The shell's screen-settings broadcast puts the dragged box back in the middle.
+    const SIZE screen = e2e::ScreenSize();
+    const LONG width = before.right - before.left, height = before.bottom - before.top;
+    ::SendMessageW(box.Window(), WM_SETTINGCHANGE, 0x3002, 0);
+    const RECT centred = box.Rect();
+    EXPECT_EQ(centred.left, (screen.cx - width) / 2);
+    EXPECT_EQ(centred.top, (screen.cy - height) / 2);
+    EXPECT_EQ(centred.right - centred.left, width);
+
+    e2e::Tap(box.Screen(Centre(box.Log().buttons[1])));
+    EXPECT_EQ(box.Finish(), IDNO_RESULT);
+}
+
+TEST(SkinMessageBox, TappingTheTickBoxTogglesItsPicture)
+{
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, true, false)));
+    ASSERT_TRUE(box.WaitOpen());
+    const BoxLog log = box.Log();
+    const RECT window = box.Rect();
+    const RECT picture{log.tickBox.left, log.tickBox.top, log.tickBox.left + log.tickPicture.cx / 2,
+                       log.tickBox.top + log.tickPicture.cy};
+    ASSERT_FALSE(IsEmpty(picture));
+
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        const ScreenCapture before(window);
+        e2e::Tap(box.Screen(Centre(log.tickBox)));
+        RECT changed{};
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            changed = ScreenCapture(window).DiffBox(before);
+            return !IsEmpty(changed);
+        }));
+        EXPECT_TRUE(Inside(changed, picture)) << Text(changed) << " not in " << Text(picture);
+        EXPECT_TRUE(box.StillOpenAfter(100));
+    }
+    e2e::Tap(box.Screen(Centre(log.tickBox)));  // ticked after three taps
+    e2e::Tap(box.Screen(Centre(log.buttons[1])));
+    EXPECT_EQ(box.Finish(), 0x17);
+}
+
+TEST(SkinMessageBox, OneBoxShownTwiceWorksBothTimes)
+{
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, true, false) + L" shows=2"));
+    ASSERT_TRUE(box.WaitOpen());
+    e2e::Tap(box.Screen(Centre(box.Log().buttons[0])));
+    ASSERT_TRUE(box.WaitForLine("RESULT 38"));  // Yes, not ticked
+    // The second showing starts afresh: not ticked, no button pressed.
+    ASSERT_TRUE(box.WaitOpen());
+    e2e::Tap(box.Screen(Centre(box.Log().tickBox)));
+    e2e::Tap(box.Screen(Centre(box.Log().buttons[1])));
+    EXPECT_EQ(box.Finish(), 0x17);
+}
+
+TEST(SkinMessageBox, MissingSkinReturns48AtOnce)
+{
+    // A copy of the probe in a folder without "interfaces\".
+    const std::wstring folder = e2e::ScratchPath(L"noskin");
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring exe = folder + L"\\MsgBoxProbe.exe";
+    ASSERT_TRUE(::CopyFileW(e2e::ProgramPath(L"MsgBoxProbe.exe").c_str(), exe.c_str(), FALSE));
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, true, true), exe));
+    EXPECT_EQ(box.Finish(), 48);
+    EXPECT_TRUE(box.Log().frames.empty());
+}
+
+TEST(SkinMessageBox, GrowsFromAndShrinksToItsCentre)
+{
+    const SIZE screen = e2e::ScreenSize();
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_OK, false, false)));
+    ASSERT_TRUE(box.WaitOpen());
+    const BoxLog opened = box.Log();
+    const RECT full = box.Rect();
+    EXPECT_EQ(full.left, (screen.cx - opened.width) / 2);
+    EXPECT_EQ(opened.buttons.size(), 1u);
+    EXPECT_EQ(opened.buttons[0].left, e2e::ScreenScale() == 1 ? 79 : 159);
+
+    std::vector<RECT> growing;
+    for (const LoggedFrame& f : opened.frames)
+        if (f.timer == OPEN_TIMER)
+            growing.push_back(f.rect);
+    ASSERT_GE(growing.size(), 3u);
+    LONG previousWidth = 0;
+    for (size_t i = 0; i + 1 < growing.size(); ++i) {
+        const RECT& r = growing[i];
+        SCOPED_TRACE(Text(r));
+        EXPECT_GT(r.right - r.left, previousWidth);
+        EXPECT_LT(r.bottom - r.top, opened.height);
+        previousWidth = r.right - r.left;
+        // Grows on both sides of the screen centre while the width is still short.
+        if (r.right - r.left < opened.width) {
+            EXPECT_EQ(r.left + r.right, screen.cx / 2 * 2);
+        }
+        EXPECT_EQ(r.top + r.bottom, screen.cy / 2 * 2);
+    }
+    EXPECT_EQ(Text(growing.back()), Text(full));
+
+    e2e::Tap(box.Screen(Centre(opened.buttons[0])));
+    EXPECT_EQ(box.Finish(), 1);
+    std::vector<RECT> shrinking;
+    for (const LoggedFrame& f : box.Log().frames)
+        if (f.timer == CLOSE_TIMER)
+            shrinking.push_back(f.rect);
+    ASSERT_GE(shrinking.size(), 3u);
+    const POINT centre = Centre(full);
+    for (size_t i = 0; i + 2 < shrinking.size(); ++i) {
+        const RECT& r = shrinking[i];
+        SCOPED_TRACE(Text(r));
+        EXPECT_LT(r.right - r.left, full.right - full.left);
+        EXPECT_LE(std::abs(Centre(r).x - centre.x), 1);
+        EXPECT_LE(std::abs(Centre(r).y - centre.y), 1);
+    }
+}
+
+// Switches the virtual screen to another size and back at the end.
+class ScreenSizeChange {
+public:
+    bool Switch(int width, int height)
+    {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = width;
+        mode.dmPelsHeight = height;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        m_switched = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+        return m_switched;
+    }
+    ~ScreenSizeChange()
+    {
+        if (m_switched)
+            ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr);
+    }
+
+private:
+    bool m_switched = false;
+};
+
+TEST(SkinMessageBox, RecentresAtFullSizeAfterTheScreenChangesSize)
+{
+    const SIZE screen = e2e::ScreenSize();
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, false, false)));
+    ASSERT_TRUE(box.WaitOpen());
+    const BoxLog log = box.Log();
+    {
+        ScreenSizeChange change;
+        ASSERT_TRUE(change.Switch(screen.cy, screen.cx));
+        const RECT expected{(screen.cy - log.width) / 2, (screen.cx - log.height) / 2,
+                            (screen.cy - log.width) / 2 + log.width, (screen.cx - log.height) / 2 + log.height};
+        EXPECT_TRUE(e2e::WaitUntil([&] { return Text(box.Rect()) == Text(expected); }))
+            << Text(box.Rect()) << " instead of " << Text(expected);
+        EXPECT_TRUE(box.StillOpenAfter(100));
+    }
+    e2e::WaitUntil([&] { return e2e::ScreenSize().cx == screen.cx; });
+    e2e::Tap(box.Screen(Centre(log.buttons[1])));
+    EXPECT_EQ(box.Finish(), IDNO_RESULT);
+}
+
+TEST(SkinMessageBox, PixelsShowFrameWhiteBodyAndTextAtTheirPlaces)
+{
+    const int s = e2e::ScreenScale();
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, false, false) + L" text=\"Close all tasks?\""));
+    ASSERT_TRUE(box.WaitOpen());
+    const BoxLog log = box.Log();
+    const RECT window = box.Rect();
+    const ScreenCapture shot(window);
+    const int w = shot.Width(), h = shot.Height();
+    ASSERT_EQ(w, 236 * s);
+    EXPECT_EQ(log.text.top, log.titleHeight + 10 * s);
+    EXPECT_EQ(h, log.text.bottom + 5 * s + log.buttonHeight + 10 * s);
+
+    // A black frame below the title bar, white inside it.
+    for (int y = log.titleHeight + 1; y < h; y += 3) {
+        EXPECT_EQ(shot.At(0, y), RGB(0, 0, 0)) << y;
+        EXPECT_EQ(shot.At(w - 1, y), RGB(0, 0, 0)) << y;
+    }
+    for (int x = 0; x < w; x += 5)
+        EXPECT_EQ(shot.At(x, h - 1), RGB(0, 0, 0)) << x;
+    for (int x = 1; x < w - 1; x += 3)
+        EXPECT_EQ(shot.At(x, h - 5 * s), RGB(255, 255, 255)) << x;
+
+    // The one-line text is dark, centred, and leaves the margins white.
+    int darkLeft = w, darkRight = -1;
+    for (int y = log.text.top; y < log.text.bottom; ++y)
+        for (int x = 1; x < w - 1; ++x)
+            if (IsDark(shot.At(x, y))) {
+                darkLeft = std::min(darkLeft, x);
+                darkRight = std::max(darkRight, x);
+            }
+    ASSERT_GE(darkRight, 0) << "no text drawn";
+    EXPECT_GE(darkLeft, 10 * s);
+    EXPECT_LE(std::abs((darkLeft + darkRight + 1) - w), 6 * s);
+
+    e2e::Tap(box.Screen(Centre(log.buttons[1])));
+    EXPECT_EQ(box.Finish(), IDNO_RESULT);
+}
+
+}  // namespace

@@ -1,0 +1,348 @@
+// Tapwatch against the stand-in shell: gestures on the taskbar's corner start
+// the task switcher from Tapwatch's folder, the taskbar's own procedure sees
+// what it should, and the subclass comes and goes cleanly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+
+#include <tlhelp32.h>
+
+namespace {
+
+const wchar_t FLIPDECK_KEY[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
+constexpr UINT IDM_EXIT = 40002;
+
+std::string Down(POINT p) { return "LBUTTONDOWN 1 " + std::to_string(p.x) + " " + std::to_string(p.y); }
+std::string Up(POINT p) { return "LBUTTONUP 0 " + std::to_string(p.x) + " " + std::to_string(p.y); }
+const std::string POSTED_UP = "LBUTTONUP 0 0 0";
+
+// Copies of Tapwatch and its DLL in a folder of their own, beside a recorder
+// named as the task switcher.
+class PrivateFolder {
+public:
+    bool Create(const std::wstring& name)
+    {
+        m_folder = e2e::ScratchPath(name) + L"\\";
+        ::CreateDirectoryW(m_folder.c_str(), nullptr);
+        return ::CopyFileW(e2e::ProgramPath(L"Tapwatch.exe").c_str(), (m_folder + L"Tapwatch.exe").c_str(), FALSE) &&
+               ::CopyFileW(e2e::ProgramPath(L"TapwatchHook.dll").c_str(), (m_folder + L"TapwatchHook.dll").c_str(),
+                           FALSE) &&
+               ::CopyFileW((e2e::DriverDir() + L"switcher_recorder.exe").c_str(),
+                           (m_folder + L"Flipdeck.exe").c_str(), FALSE);
+    }
+    std::wstring Path(const wchar_t* file) const { return m_folder + file; }
+    std::vector<std::string> Starts() const { return e2e::ReadLines(Path(L"switcher.log")); }
+
+private:
+    std::wstring m_folder;
+};
+
+DWORD ProcessIdNamed(const wchar_t* exeName)
+{
+    DWORD found = 0;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    PROCESSENTRY32W entry{sizeof(entry)};
+    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found; more = ::Process32NextW(snapshot, &entry)) {
+        if (::lstrcmpiW(entry.szExeFile, exeName) == 0)
+            found = entry.th32ProcessID;
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+// Switches the virtual screen to another size and back at the end.
+class ScreenSizeChange {
+public:
+    bool Switch(int width, int height)
+    {
+        DEVMODEW mode{};
+        mode.dmSize = sizeof(mode);
+        mode.dmPelsWidth = width;
+        mode.dmPelsHeight = height;
+        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+        m_switched = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+        return m_switched;
+    }
+    ~ScreenSizeChange()
+    {
+        if (m_switched)
+            ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr);
+    }
+
+private:
+    bool m_switched = false;
+};
+
+class Tapwatch : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        e2e::KillProcessesNamed(L"Tapwatch.exe");
+        e2e::KillProcessesNamed(L"Flipdeck.exe");
+        m_s = e2e::ScreenScale();
+        const SIZE screen = e2e::ScreenSize();
+        m_corner = POINT{screen.cx - 5 * m_s, 10 * m_s};
+        m_outside = POINT{screen.cx - 60 * m_s, 10 * m_s};
+        m_start = POINT{10 * m_s, 10 * m_s};
+        ASSERT_TRUE(m_shell.Start());
+    }
+
+    void TearDown() override
+    {
+        StopTapwatch();
+        m_tapwatch.Kill();
+        m_apps.Stop();
+        e2e::KillProcessesNamed(L"Flipdeck.exe");
+        m_shell.Stop();
+    }
+
+    // Starts Tapwatch on a fresh registry and waits until the taskbar is subclassed.
+    void StartTapwatch(const std::wstring& exe = e2e::ProgramPath(L"Tapwatch.exe"))
+    {
+        e2e::ResetSuiteRegistry();
+        ASSERT_TRUE(m_tapwatch.Start(exe));
+        DWORD oldProc = 0;
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc);
+        }, 15000)) << "Tapwatch did not hook the taskbar";
+        EXPECT_NE(0u, oldProc);
+        ASSERT_TRUE(::FindWindowW(L"FDHook", L"FDHook"));
+        m_shell.ClearLog();
+    }
+
+    // Ends Tapwatch with Alt+F4 as its accelerator table maps it.
+    bool StopTapwatch(DWORD* code = nullptr)
+    {
+        HWND hookWindow = ::FindWindowW(L"FDHook", nullptr);
+        if (!hookWindow || !m_tapwatch.Running())
+            return false;
+        ::PostMessageW(hookWindow, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+        return m_tapwatch.WaitExit(5000, code);
+    }
+
+    void Put(const wchar_t* name, DWORD code) { ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, name, code)); }
+
+    void StartFront(const e2e::TestWindow& window)
+    {
+        ASSERT_TRUE(m_apps.Start({window}));
+        HWND front = m_apps.Window(0);
+        ASSERT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == front; }));
+    }
+
+    // Button messages that reached the taskbar's own procedure. A tap at the
+    // far left is queued behind everything the gesture posted, so once it
+    // shows, nothing of the gesture is still on its way.
+    std::vector<std::string> TaskbarButtons()
+    {
+        e2e::Tap(m_start);
+        EXPECT_TRUE(e2e::WaitForLine(m_shell.LogPath(), Up(m_start)));
+        std::vector<std::string> buttons;
+        for (const std::string& line : m_shell.Lines()) {
+            if (line.compare(0, 7, "LBUTTON") == 0)
+                buttons.push_back(line);
+        }
+        if (buttons.size() >= 2) {
+            buttons.resize(buttons.size() - 2); // the marker tap itself
+        }
+        return buttons;
+    }
+
+    void Hold(POINT at, const std::function<bool()>& started)
+    {
+        e2e::MoveTo(at);
+        e2e::Press(at);
+        EXPECT_TRUE(e2e::WaitUntil(started, 10000)) << "nothing started while the stylus was down";
+        e2e::Release(at);
+    }
+
+    void DragOut()
+    {
+        e2e::MoveTo(m_corner);
+        e2e::Press(m_corner);
+        e2e::MoveTo(m_outside);
+        e2e::Release(m_outside);
+    }
+
+    e2e::Shell m_shell;
+    e2e::TestApp m_apps;
+    e2e::Process m_tapwatch;
+    int m_s = 1;
+    POINT m_corner{};
+    POINT m_outside{};
+    POINT m_start{};
+};
+
+TEST_F(Tapwatch, GesturesStartTheSwitcherFromTapwatchsOwnFolder)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-own"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    StartFront({L"Notes"});
+
+    Put(L"Tab", 3);
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return folder.Starts().size() == 1; }));
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+
+    m_shell.ClearLog();
+    Hold(m_corner, [&] { return folder.Starts().size() == 2; });
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+    DWORD written = 0;
+    EXPECT_TRUE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"Tab and Hold", &written));
+    EXPECT_EQ(2u, written);
+
+    Put(L"Gesture", 1);
+    m_shell.ClearLog();
+    DragOut();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return folder.Starts().size() == 3; }));
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+
+    EXPECT_EQ(folder.Starts(), (std::vector<std::string>{"START -m", "START", "START -c"}));
+    EXPECT_EQ(0, e2e::CountProcessesNamed(L"Flipdeck.exe")) << "the shell's folder was used";
+}
+
+TEST_F(Tapwatch, ProtectedForegroundAndUnknownCodesStartNothing)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-protected"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    StartFront({L"Confirm", L"Dialog"});
+
+    Put(L"Gesture", 1);
+    DragOut();
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_outside), POSTED_UP}));
+
+    Put(L"Tab", 7);
+    m_shell.ClearLog();
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
+
+    Put(L"Tab and Hold", 7);
+    m_shell.ClearLog();
+    e2e::MoveTo(m_corner);
+    e2e::Press(m_corner);
+    ::Sleep(400); // the stylus is held: the hold is the gesture under test
+    e2e::Release(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner)}));
+
+    EXPECT_TRUE(folder.Starts().empty());
+}
+
+TEST_F(Tapwatch, UnsetValuesLeaveTheTaskbarAlone)
+{
+    StartTapwatch();
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner)}));
+    m_shell.ClearLog();
+    DragOut();
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_outside)}));
+    EXPECT_EQ(0, e2e::CountProcessesNamed(L"Flipdeck.exe"));
+}
+
+TEST_F(Tapwatch, SecondCopyEndsAtOnceAndTheSubclassStaysSingle)
+{
+    StartTapwatch();
+    e2e::Process second;
+    ASSERT_TRUE(second.Start(e2e::ProgramPath(L"Tapwatch.exe")));
+    DWORD code = 1;
+    ASSERT_TRUE(second.WaitExit(5000, &code));
+    EXPECT_EQ(0u, code);
+    EXPECT_TRUE(m_tapwatch.Running());
+
+    // A stacked subclass would post a second release for an unknown code. Let
+    // the re-hook timer run once too.
+    ::Sleep(5500);
+    Put(L"Tab", 7);
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
+}
+
+TEST_F(Tapwatch, AfterExitTheTaskbarHasItsOwnProcedureBack)
+{
+    StartTapwatch();
+    Put(L"Tab", 3);
+    DWORD code = 1;
+    ASSERT_TRUE(StopTapwatch(&code)) << "Alt+F4 did not end Tapwatch";
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(nullptr, ::FindWindowW(L"FDHook", nullptr));
+
+    m_shell.ClearLog();
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner)}));
+    EXPECT_EQ(0, e2e::CountProcessesNamed(L"Flipdeck.exe"));
+
+    // A new run subclasses again.
+    StartTapwatch();
+    Put(L"Tab", 7);
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
+}
+
+TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-turn"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    const SIZE before = e2e::ScreenSize();
+    ScreenSizeChange change;
+    ASSERT_TRUE(change.Switch(before.cy, before.cx));
+    HWND taskbar = m_shell.Taskbar();
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowRect(taskbar).right == before.cy; }));
+    // The device's notice of the turn. Under Wine the shell cannot post it (a
+    // message that may carry a pointer can only be sent), so it comes from here.
+    ::SendMessageTimeoutW(taskbar, WM_SETTINGCHANGE, 0x3002, 0, SMTO_NORMAL, 5000, nullptr);
+    ASSERT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SETTINGCHANGE 12290"));
+    m_shell.ClearLog();
+
+    Put(L"Tab", 2);
+    const POINT oldCorner = m_corner;
+    const POINT newCorner{before.cy - 5 * m_s, 10 * m_s};
+    e2e::Tap(oldCorner);
+    e2e::Tap(newCorner);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !folder.Starts().empty(); }));
+    EXPECT_EQ(TaskbarButtons(),
+              (std::vector<std::string>{Down(oldCorner), Up(oldCorner), Down(newCorner), POSTED_UP}));
+    EXPECT_EQ(folder.Starts(), std::vector<std::string>{"START"});
+}
+
+// The real task switcher, seen by what it does.
+TEST_F(Tapwatch, TapMinimisesTheApplicationInFront)
+{
+    StartTapwatch();
+    StartFront({L"Notes"});
+    Put(L"Tab", 3);
+    e2e::Tap(m_corner);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::HasLine(m_apps.LinesOf(0), "MINIMIZE"); }, 10000));
+}
+
+TEST_F(Tapwatch, DragOutClosesTheApplicationInFront)
+{
+    StartTapwatch();
+    StartFront({L"Notes"});
+    Put(L"Gesture", 1);
+    DragOut();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(m_apps.Window(0)); }, 10000));
+    EXPECT_TRUE(e2e::HasLine(m_apps.LinesOf(0), "CLOSE"));
+}
+
+TEST_F(Tapwatch, HoldOpensTheSwitchersPanel)
+{
+    StartTapwatch();
+    StartFront({L"Notes"});
+    HWND panel = nullptr;
+    Hold(m_corner, [&] {
+        const DWORD pid = ProcessIdNamed(L"Flipdeck.exe");
+        const std::vector<HWND> windows = pid ? e2e::WindowsOfProcess(pid) : std::vector<HWND>{};
+        panel = windows.empty() ? nullptr : windows.front();
+        return panel != nullptr;
+    });
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(e2e::ScreenSize().cx, e2e::WindowRect(panel).right);
+    EXPECT_TRUE(::IsWindow(m_apps.Window(0)));
+}
+
+} // namespace

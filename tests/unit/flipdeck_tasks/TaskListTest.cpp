@@ -1,0 +1,214 @@
+#include "flipdeck/core/TaskList.h"
+
+#include "ExceptionFixture.h"
+#include "FakeWindowSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr ProcessId SHELL_PID = 7;
+
+struct QualifyCase {
+    const char* what;
+    FakeWindow window;
+    bool qualifies;
+};
+
+TEST(QualifyTaskWindow, AppliesEveryRule)
+{
+    const std::uint32_t okButton = EXSTYLE_CAPTION_OK_BUTTON;
+    const QualifyCase cases[] = {
+        {"plain application", {1, L"Notes", L"NotesClass"}, true},
+        {"own main window", {99, L"Flipdeck", L"FlipdeckClass"}, false},
+        {"invisible", {1, L"Notes", L"NotesClass", 100, 0, false}, false},
+        {"empty title", {1, L"", L"NotesClass"}, false},
+        {"empty class", {1, L"Notes", L""}, false},
+        {"shell window without OK button", {1, L"Settings", L"Panel", SHELL_PID, 0}, false},
+        {"shell window with OK button", {1, L"Settings", L"Panel", SHELL_PID, okButton}, true},
+        {"OK button outside the shell", {1, L"Settings", L"Panel", 100, okButton}, true},
+        {"title shell32.exe", {1, L"shell32.exe", L"C"}, false},
+        {"title Desktop", {1, L"Desktop", L"C"}, false},
+        {"title Pocket PC Emulation", {1, L"Pocket PC Emulation", L"C"}, false},
+        {"title CursorWindow", {1, L"CursorWindow", L"C"}, false},
+        {"title Phone even with OK button", {1, L"Phone", L"C", SHELL_PID, okButton}, false},
+        {"title ActiveSync", {1, L"ActiveSync", L"C"}, false},
+        {"title FD Option", {1, L"FD Option", L"C"}, false},
+        {"title differing in case", {1, L"phone", L"C"}, true},
+        {"class menu_worker", {1, L"T", L"menu_worker"}, false},
+        {"class HHTaskBar", {1, L"T", L"HHTaskBar"}, false},
+        {"class MS_SIPBUTTON", {1, L"T", L"MS_SIPBUTTON"}, false},
+        {"class ActiveSync", {1, L"T", L"ActiveSync"}, false},
+        {"class Explore", {1, L"T", L"Explore"}, false},
+        {"class Static even with OK button", {1, L"T", L"Static", SHELL_PID, okButton}, false},
+        {"class Worker", {1, L"T", L"Worker"}, false},
+        {"class with a prefix of an excluded one", {1, L"T", L"Stat"}, true},
+    };
+    for (const QualifyCase& c : cases) {
+        FakeWindowSystem ws;
+        ws.ownWindow = 99;
+        ws.windows.push_back(c.window);
+        g_shellProcessIds = {SHELL_PID};
+        TaskRecord record;
+        EXPECT_EQ(QualifyTaskWindow(ws, c.window.id, record), c.qualifies) << c.what;
+        if (c.qualifies) {
+            EXPECT_EQ(record.window, c.window.id) << c.what;
+            EXPECT_EQ(record.title, c.window.title) << c.what;
+            EXPECT_EQ(record.className, c.window.className) << c.what;
+            EXPECT_EQ(record.processId, c.window.processId) << c.what;
+        }
+    }
+    g_shellProcessIds.clear();
+}
+
+TEST(CollectShellProcesses, FindsShellByNameAfterLastBackslash)
+{
+    FakeWindowSystem ws;
+    ws.processes = {{0, L"shell32.exe"}, {7, L"\\Windows\\shell32.exe"}, {8, L"shell32.exe"},
+                    {9, L"Shell32.exe"}, {10, L"notshell32.exe"}, {11, L"\\shell32.exe\\x.exe"}};
+    ASSERT_TRUE(CollectShellProcesses(ws));
+    EXPECT_EQ(g_shellProcessIds, (std::vector<ProcessId>{7, 8}));
+    g_shellProcessIds.clear();
+}
+
+TEST(CollectShellProcesses, WithoutSnapshotShellWindowsCount)
+{
+    FakeWindowSystem ws;
+    ws.snapshotWorks = false;
+    ws.processes = {{SHELL_PID, L"shell32.exe"}};
+    ws.Add(1, L"Settings", L"Panel").processId = SHELL_PID;
+    EXPECT_FALSE(CollectShellProcesses(ws));
+    const std::vector<TaskRecord> tasks = BuildTaskList(ws);
+    ASSERT_EQ(tasks.size(), 1u);
+}
+
+struct ListedTask {
+    WindowId window;
+    std::wstring title;
+    std::wstring className;
+};
+
+struct OrderCase {
+    const char* what;
+    std::vector<FakeWindow> windows;  // front to back
+    std::vector<ListedTask> expected;
+};
+
+TEST(BuildTaskList, MergesDialogsAndSkipsSameTitleOfOtherClass)
+{
+    const OrderCase cases[] = {
+        {"same title and class are both listed",
+         {{1, L"Doc", L"Editor"}, {2, L"Doc", L"Editor"}},
+         {{1, L"Doc", L"Editor"}, {2, L"Doc", L"Editor"}}},
+        {"same title, other class: the later one is skipped",
+         {{1, L"Doc", L"Editor"}, {2, L"Doc", L"Viewer"}, {3, L"Mail", L"Inbox"}},
+         {{1, L"Doc", L"Editor"}, {3, L"Mail", L"Inbox"}}},
+        {"dialog above its owner stands for it",
+         {{1, L"Doc", L"Dialog"}, {2, L"Doc", L"Editor"}},
+         {{1, L"Doc", L"Dialog"}}},
+        {"dialog below its owner takes over the owner's record",
+         {{1, L"Doc", L"Editor"}, {2, L"Mail", L"Inbox"}, {3, L"Doc", L"Dialog"}},
+         {{3, L"Doc", L"Dialog"}, {2, L"Mail", L"Inbox"}}},
+        {"dialog takes over only the first record of its title",
+         {{1, L"Doc", L"Editor"}, {2, L"Doc", L"Editor"}, {3, L"Doc", L"Dialog"}},
+         {{3, L"Doc", L"Dialog"}, {2, L"Doc", L"Editor"}}},
+        {"dialog without an owner is a task of its own",
+         {{1, L"Alert", L"Dialog"}},
+         {{1, L"Alert", L"Dialog"}}},
+        {"hidden and shell windows leave no trace",
+         {{1, L"Doc", L"Editor", 100, 0, false}, {2, L"Doc", L"Viewer"}},
+         {{2, L"Doc", L"Viewer"}}},
+    };
+    for (const OrderCase& c : cases) {
+        FakeWindowSystem ws;
+        ws.windows = c.windows;
+        const std::vector<TaskRecord> tasks = BuildTaskList(ws);
+        ASSERT_EQ(tasks.size(), c.expected.size()) << c.what;
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            EXPECT_EQ(tasks[i].window, c.expected[i].window) << c.what << " #" << i;
+            EXPECT_EQ(tasks[i].title, c.expected[i].title) << c.what << " #" << i;
+            EXPECT_EQ(tasks[i].className, c.expected[i].className) << c.what << " #" << i;
+        }
+        EXPECT_TRUE(g_taskRecords.empty()) << c.what;
+        EXPECT_TRUE(g_shellProcessIds.empty()) << c.what;
+    }
+}
+
+TEST(BuildTaskList, DialogKeepsOwnersModulePathAndTakesItsProcess)
+{
+    FakeWindowSystem ws;
+    ws.Add(1, L"Doc", L"Editor").processId = 20;
+    ws.Add(2, L"Doc", L"Dialog").processId = 21;
+    ws.modulePaths = {{20, L"\\Program Files\\Editor.exe"}, {21, L"\\Windows\\dialogs.exe"}};
+    const std::vector<TaskRecord> tasks = BuildTaskList(ws);
+    ASSERT_EQ(tasks.size(), 1u);
+    EXPECT_EQ(tasks[0].window, 2u);
+    EXPECT_EQ(tasks[0].processId, 21u);
+    EXPECT_EQ(tasks[0].modulePath, L"\\Program Files\\Editor.exe");
+}
+
+TEST(BuildTaskList, CutsLongTextsAndKeepsTasksWithoutModulePath)
+{
+    FakeWindowSystem ws;
+    ws.Add(1, std::wstring(80, L'T'), std::wstring(70, L'C')).processId = 30;
+    ws.Add(2, L"Unreadable", L"App").processId = 31;
+    ws.modulePaths = {{30, std::wstring(300, L'p')}};
+    const std::vector<TaskRecord> tasks = BuildTaskList(ws);
+    ASSERT_EQ(tasks.size(), 2u);
+    EXPECT_EQ(tasks[0].title.size(), TASK_TEXT_CHARS);
+    EXPECT_EQ(tasks[0].className.size(), TASK_TEXT_CHARS);
+    EXPECT_EQ(tasks[0].modulePath.size(), MODULE_PATH_CHARS);
+    EXPECT_EQ(tasks[1].modulePath, L"");
+}
+
+class MainWindowList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = TestFolder();
+        ws.programFolder = (folder / "").wstring();
+        ws.Add(1, L"Notes", L"NotesClass").processId = 40;
+        ws.Add(2, L"Mail", L"MailClass");
+        ws.Add(3, L"Calendar", L"CalClass");
+        ws.modulePaths = {{40, L"\\Windows\\notes.exe"}};
+    }
+    std::vector<std::wstring> Titles()
+    {
+        std::vector<std::wstring> titles;
+        for (const TaskEntry& e : BuildMainWindowList(ws))
+            titles.push_back(e.title);
+        return titles;
+    }
+    std::filesystem::path folder;
+    FakeWindowSystem ws;
+};
+
+TEST_F(MainWindowList, WithoutExceptionFileListsEveryTaskInOrder)
+{
+    const std::vector<TaskEntry> entries = BuildMainWindowList(ws);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].title, L"Notes");
+    EXPECT_EQ(entries[0].window, 1u);
+    EXPECT_EQ(entries[0].modulePath, L"\\Windows\\notes.exe");
+    EXPECT_EQ(entries[2].title, L"Calendar");
+}
+
+TEST_F(MainWindowList, OnlyTheFirstMatchingRecordDecidesHiding)
+{
+    WriteFile(folder / "Except.data", ExceptionBytes({
+                                          {L"Mail", 1, 0, 0},
+                                          {L"Notes", 0, 0, 0},
+                                          {L"Notes", 1, 0, 0},
+                                          {L"Calendar", 0, 1, 1},
+                                          {L"Mail", 0, 0, 0},
+                                      }));
+    EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Notes", L"Calendar"}));
+}
+
+TEST_F(MainWindowList, HidingConsecutiveEntriesHidesEach)
+{
+    WriteFile(folder / "Except.data", ExceptionBytes({{L"Notes", 1, 0, 0}, {L"Mail", 5, 0, 0}}));
+    EXPECT_EQ(Titles(), (std::vector<std::wstring>{L"Calendar"}));
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include "FakeSamplerPlatform.h"
+#include "gaugewell/core/ProcessSampler.h"
+
+namespace {
+
+// Keeps every snapshot handed over, completed as the list would complete it.
+class RecordingSink : public ISnapshotSink {
+public:
+    std::vector<std::vector<ProcessRecord>> snapshots;
+    CProcessSampler* stopAfter = nullptr;
+    std::size_t stopCount = 0;
+
+    void MergeSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count) override
+    {
+        CompleteSnapshot(snapshot, count, L"\\Program Files\\Suite\\Gaugewell.exe");
+        snapshots.emplace_back(snapshot.begin(), snapshot.begin() + count);
+        if (stopAfter && snapshots.size() == stopCount)
+            stopAfter->RequestStop();
+    }
+};
+
+struct SamplerFixture : ::testing::Test {
+    FakeSamplerPlatform platform;
+    RecordingSink sink;
+    CProcessSampler sampler{platform, sink};
+};
+
+} // namespace
+
+TEST_F(SamplerFixture, FirstCycleMeasuresOverHundredMillisecondsThenTwoSeconds)
+{
+    platform.threadPasses = {{{1, 10, 0, 0}}};
+    platform.processes = {MakeProcess(10, L"a.exe")};
+    sink.stopAfter = &sampler;
+    sink.stopCount = 3;
+    sampler.SamplerThreadProc();
+    EXPECT_EQ(platform.sleeps, (std::vector<std::uint32_t>{100, 2000, 2000}));
+    EXPECT_TRUE(platform.kernelModeSet);
+    EXPECT_EQ(platform.permissions, 0xFFFFFFFFu);
+    ASSERT_EQ(sink.snapshots.size(), 3u);
+    EXPECT_TRUE(sampler.ThreadTable().empty());
+    EXPECT_TRUE(sampler.ProcessTable().empty());
+}
+
+TEST_F(SamplerFixture, ThreadSharesFollowTheirTimesOverTheMeasuredInterval)
+{
+    // Over 2000 ms: thread 1 gains 1000 ms of CPU (50 %), thread 2 ends, thread 3 is
+    // new, thread 4 cannot be read in the second pass, thread 5 twice in the table.
+    platform.threadPasses = {
+        {{1, 10, 5000, 5000}, {2, 10, 0, 0}, {4, 20, 0, 0}, {5, 30, 0, 0}, {5, 30, 0, 0}},
+        {{1, 10, 5000 + 6000000, 5000 + 4000000}, {3, 10, 0, 9000000}, {4, 20, 9000000, 0, false},
+         {5, 30, 2000000, 0}},
+    };
+    sampler.SampleThreadTimes(2000);
+    const auto& threads = sampler.ThreadTable();
+    ASSERT_EQ(threads.size(), 5u);
+    EXPECT_FLOAT_EQ(threads[0].cpuShare, 50.0f);
+    EXPECT_EQ(threads[0].kernelTime, 5000u);
+    EXPECT_FLOAT_EQ(threads[1].cpuShare, 0.0f);  // ended during the interval
+    EXPECT_FLOAT_EQ(threads[2].cpuShare, 0.0f);  // unreadable in the second pass
+    EXPECT_FLOAT_EQ(threads[3].cpuShare, 10.0f); // first match wins
+    EXPECT_FLOAT_EQ(threads[4].cpuShare, 0.0f);
+}
+
+TEST_F(SamplerFixture, TickCounterWrapStillGivesTheTrueInterval)
+{
+    platform.tick = 0xFFFFFFFFu - 30;
+    platform.threadPasses = {{{1, 10, 0, 0}}, {{1, 10, 500000, 0}}};
+    sampler.SampleThreadTimes(100);
+    EXPECT_FLOAT_EQ(sampler.ThreadTable()[0].cpuShare, 50.0f);
+}
+
+TEST_F(SamplerFixture, ProcessesSumTheirThreadsAndShowZeroWithoutReadableThreads)
+{
+    platform.threadPasses = {
+        {{1, 10, 0, 0}, {2, 10, 0, 0}, {3, 20, 0, 0, false}},
+        {{1, 10, 200000, 0}, {2, 10, 0, 300000}, {3, 20, 900000, 0}},
+    };
+    platform.processes = {MakeProcess(10, L"busy.exe"), MakeProcess(20, L"hidden.exe"), MakeProcess(30, L"none.exe")};
+    sampler.SampleThreadTimes(100);
+    sampler.CollectProcesses();
+    const auto& table = sampler.ProcessTable();
+    ASSERT_EQ(table.size(), 3u);
+    EXPECT_EQ(table[0].exeFile, L"busy.exe");
+    EXPECT_FLOAT_EQ(table[0].cpuShare, 50.0f);
+    EXPECT_FLOAT_EQ(table[1].cpuShare, 0.0f);
+    EXPECT_FLOAT_EQ(table[2].cpuShare, 0.0f);
+}
+
+TEST_F(SamplerFixture, FailedSnapshotsGiveOnlyTheIdleEntryAtFullShare)
+{
+    for (int failure = 0; failure < 2; ++failure) {
+        FakeSamplerPlatform p;
+        p.threadPasses = {{{1, 10, 0, 0}}, {{1, 10, 1000000, 0}}};
+        p.processes = {MakeProcess(10, L"a.exe")};
+        p.failProcessSnapshot = failure == 0;
+        p.failProcessFirst = failure == 1;
+        RecordingSink s;
+        CProcessSampler sam(p, s);
+        EXPECT_TRUE(sam.RunCycle(100));
+        ASSERT_EQ(s.snapshots.size(), 1u);
+        ASSERT_EQ(s.snapshots[0].size(), 1u);
+        EXPECT_EQ(s.snapshots[0][0].exeFile, L"System Idle Process");
+        EXPECT_FLOAT_EQ(s.snapshots[0][0].cpuShare, 100.0f);
+    }
+}
+
+TEST_F(SamplerFixture, EmptyThreadTableGivesEveryProcessZero)
+{
+    platform.failThreadSnapshot = true;
+    platform.threadPasses = {{{1, 10, 0, 0}}};
+    platform.processes = {MakeProcess(10, L"a.exe")};
+    EXPECT_TRUE(sampler.RunCycle(100));
+    ASSERT_EQ(sink.snapshots[0].size(), 2u);
+    EXPECT_FLOAT_EQ(sink.snapshots[0][0].cpuShare, 0.0f);
+}
+
+TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsUnclampedIdle)
+{
+    struct Case {
+        const char* name;
+        std::vector<ProcessRecord> processes;
+        float ownShare;
+        float idle;
+    };
+    const std::wstring path = L"\\Program Files\\Suite\\Gaugewell.exe";
+    const Case cases[] = {
+        {"own process at a tenth", {{5, L"Gaugewell.exe", 40.0f, 0}, {6, L"other.exe", 20.0f, 0}}, 4.0f, 76.0f},
+        {"case-sensitive name", {{5, L"gaugewell.exe", 40.0f, 0}}, 40.0f, 60.0f},
+        {"over a hundred gives negative idle", {{5, L"a.exe", 80.0f, 0}, {6, L"b.exe", 45.0f, 0}}, 80.0f, -25.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ProcessRecord> snapshot = c.processes;
+        snapshot.emplace_back();
+        std::size_t count = c.processes.size();
+        CompleteSnapshot(snapshot, count, path);
+        ASSERT_EQ(count, c.processes.size() + 1);
+        EXPECT_FLOAT_EQ(snapshot[0].cpuShare, c.ownShare);
+        const ProcessRecord& idle = snapshot[count - 1];
+        EXPECT_EQ(idle.processId, 0u);
+        EXPECT_EQ(idle.exeFile, L"System Idle Process");
+        EXPECT_FLOAT_EQ(idle.memory, 16.0f);
+        EXPECT_FLOAT_EQ(idle.cpuShare, c.idle);
+    }
+}
+
+namespace {
+
+constexpr std::uint64_t SLOT = 0x04000000;
+
+MemoryInfo Block(std::uint64_t base, std::uint64_t allocationBase, std::uint64_t size, std::uint32_t state,
+                 std::uint32_t type = 0)
+{
+    MemoryInfo m;
+    m.baseAddress = base;
+    m.allocationBase = allocationBase;
+    m.regionSize = size;
+    m.state = state;
+    m.type = type;
+    return m;
+}
+
+// A slot with a free gap, an image, an allocation of committed private + reserved +
+// committed private blocks, a mapped view, and free space to the end of the slot.
+std::vector<MemoryInfo> SampleSlot()
+{
+    return {
+        Block(SLOT, SLOT, 0x10000, MEM_FREE_STATE),
+        Block(SLOT + 0x10000, SLOT + 0x10000, 0x3000, MEM_COMMIT_STATE, MEM_IMAGE_TYPE),
+        Block(SLOT + 0x13000, SLOT + 0x13000, 0x2000, MEM_COMMIT_STATE, MEM_PRIVATE_TYPE),
+        Block(SLOT + 0x15000, SLOT + 0x13000, 0x4000, MEM_RESERVE_STATE),
+        Block(SLOT + 0x19000, SLOT + 0x13000, 0x1000, MEM_COMMIT_STATE, MEM_PRIVATE_TYPE),
+        Block(SLOT + 0x1A000, SLOT + 0x1A000, 0x8000, MEM_COMMIT_STATE, MEM_MAPPED_TYPE),
+        Block(SLOT + 0x22000, SLOT + 0x22000, PROCESS_SLOT_SIZE - 0x22000, MEM_FREE_STATE),
+    };
+}
+
+} // namespace
+
+TEST_F(SamplerFixture, MemoryWalkCountsOnlyCommittedPrivateBlocks)
+{
+    platform.regions = SampleSlot();
+    EXPECT_EQ(sampler.QueryPrivateMemory(SLOT), 0x3000u);
+
+    AllocationInfo allocation;
+    ASSERT_TRUE(sampler.QueryAllocation(SLOT + 0x15000, allocation));
+    EXPECT_EQ(allocation.allocationBase, SLOT + 0x13000);
+    EXPECT_EQ(allocation.allocationSize, 0x7000u);
+    EXPECT_EQ(allocation.blockCount, 3u);
+    EXPECT_EQ(allocation.blockType, MEM_RESERVE_STATE);
+    ASSERT_TRUE(sampler.QueryAllocation(SLOT, allocation));
+    EXPECT_EQ(allocation.blockCount, 0u);
+    EXPECT_EQ(allocation.allocationSize, 0x10000u);
+}
+
+TEST_F(SamplerFixture, MemoryWalkStopsWhereAQueryFails)
+{
+    platform.regions = SampleSlot();
+    platform.failQueryAt = SLOT + 0x19000; // inside the private allocation, before its last block
+    EXPECT_EQ(sampler.QueryPrivateMemory(SLOT), 0x2000u);
+}
+
+TEST_F(SamplerFixture, SlotOfImageAndMappedMemoryShowsZero)
+{
+    platform.regions = {
+        Block(SLOT, SLOT, 0x10000, MEM_COMMIT_STATE, MEM_IMAGE_TYPE),
+        Block(SLOT + 0x10000, SLOT + 0x10000, PROCESS_SLOT_SIZE - 0x10000, MEM_COMMIT_STATE, MEM_MAPPED_TYPE),
+    };
+    EXPECT_EQ(sampler.QueryPrivateMemory(SLOT), 0u);
+}
+
+TEST_F(SamplerFixture, DamagedAnswersEndTheWalk)
+{
+    // A region of size 0 and a region pointing back before the walk: neither may loop.
+    platform.regions = {Block(SLOT, SLOT, 0, MEM_FREE_STATE)};
+    EXPECT_EQ(sampler.QueryPrivateMemory(SLOT), 0u);
+    platform.regions = {Block(SLOT, SLOT - 0x100000, 0x1000, MEM_COMMIT_STATE, MEM_PRIVATE_TYPE)};
+    EXPECT_EQ(sampler.QueryPrivateMemory(SLOT), 0u);
+    EXPECT_LT(platform.virtualQueries, 100);
+}
+
+TEST_F(SamplerFixture, PrivateCommitCounterReplacesTheWalk)
+{
+    platform.threadPasses = {{}};
+    ProcessEntry entry = MakeProcess(10, L"a.exe", SLOT);
+    entry.hasPrivateCommit = true;
+    entry.privateCommit = 5u * 1024 * 1024;
+    platform.processes = {entry};
+    platform.regions = SampleSlot();
+    sampler.CollectProcesses();
+    EXPECT_FLOAT_EQ(sampler.ProcessTable()[0].memory, 5.0f * 1024 * 1024);
+    EXPECT_EQ(platform.virtualQueries, 0);
+}
