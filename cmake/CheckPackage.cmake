@@ -1,4 +1,5 @@
 # Makes the release ZIP with cpack and checks that it holds the expected files.
+cmake_minimum_required(VERSION 3.20)
 # -DBINARY_DIR, -DCPACK, -DZIP, -DTOP (the ZIP's top folder), -DEXPECTED (names separated by |).
 file(REMOVE ${ZIP})
 execute_process(COMMAND ${CPACK} -G ZIP WORKING_DIRECTORY ${BINARY_DIR} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

@@ -49,6 +49,9 @@ foreach(folder ${SUITE_PACKAGE_FOLDERS})
 endforeach()
 install(FILES ${SUITE_PACKAGING_DIR}/ReadMe.txt DESTINATION .)
 
+# Packing takes the program folder as built (cmake --build first); it does not
+# rebuild the whole tree, test drivers included.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME PocketSuite)
 set(CPACK_PACKAGE_VENDOR ZANDREL)

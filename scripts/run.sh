@@ -26,6 +26,14 @@ if [[ -z ${SUITE_HEADLESS:-} && -z ${CI:-} && -n ${DISPLAY:-} ]] && xdpyinfo >/d
   sleep 2
   (cd "$E2E" && wine TestApp.exe --window Notes TestAppWindow 0 --window Calendar TestAppWindow 0 \
      --window Contacts TestAppWindow 0) &
+  # A tap opens the switcher only when "Tab" says so; a new user gets 2 (no argument).
+  wine reg query 'HKCU\Software\ZANDREL\Velmora\Flipdeck' /v Tab >/dev/null 2>&1 ||
+    wine reg add 'HKCU\Software\ZANDREL\Velmora\Flipdeck' /v Tab /t REG_DWORD /d 2 /f >/dev/null 2>&1
+  # Tapwatch hooks the taskbar it finds when it starts: the shell must be up first.
+  for _ in $(seq 1 50); do
+    wine "$E2E/TestApp.exe" --probe-taskbar >/dev/null 2>&1 && break
+    sleep 0.2
+  done
   [[ -f $SUITE/Tapwatch.exe ]] && (cd "$SUITE" && wine Tapwatch.exe) &
   echo "Tap the top-right corner of the taskbar to open the task switcher."
   echo "Close the virtual screen's window or press Ctrl+C to stop."

@@ -20,15 +20,15 @@ std::wstring GestureCodeMeaning(std::uint32_t code)
 {
     switch (code) {
     case 0:
-        return L"0: nothing (taskbar as usual)";
+        return L"0: nothing";
     case 1:
-        return L"1: close the active program";
+        return L"1: close program";
     case 2:
-        return L"2: show the task list";
+        return L"2: show task list";
     case 3:
-        return L"3: minimize the active program";
+        return L"3: minimize program";
     default:
-        return std::to_wstring(code) + L": unknown, does nothing";
+        return std::to_wstring(code) + L": does nothing";
     }
 }
 

@@ -86,7 +86,7 @@ PanelPageLayout ComputePanelPage(const Rect& page, int scale)
     layout.gestureLabel = MakeRect(left, top, columnWidth, row);
     top += row;
     // Landscape columns are narrow: the name goes above its list.
-    const int nameWidth = sideBySide ? columnWidth : 64 * scale;
+    const int nameWidth = sideBySide ? columnWidth : 76 * scale;
     for (std::size_t i = 0; i < GESTURE_COUNT; ++i) {
         if (sideBySide) {
             layout.gestureNames[i] = MakeRect(left, top, nameWidth, row - 2 * scale);

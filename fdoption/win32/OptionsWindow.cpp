@@ -1,6 +1,7 @@
 #include "fdoption/win32/OptionsWindow.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <utility>
 
@@ -121,6 +122,13 @@ LRESULT COptionsWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
         TakeTaskFromSwitcher();
         SetForegroundWindow(m_hwnd);
         return 0;
+    case WM_CTLCOLORSTATIC:
+        // Labels and check boxes lie on the tab's page, which a theme paints in the window colour.
+        if (IsAppThemed()) {
+            SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        break;
     case WM_COMMAND:
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
@@ -162,7 +170,7 @@ HWND COptionsWindow::AddControl(const wchar_t* cls, const wchar_t* text, DWORD s
 
 void COptionsWindow::CreateControls()
 {
-    HWND tab = AddControl(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP, IDC_OPTIONS_TAB);
+    HWND tab = AddControl(WC_TABCONTROLW, L"", WS_CLIPSIBLINGS | WS_TABSTOP | TCS_FOCUSONBUTTONDOWN, IDC_OPTIONS_TAB);
     TCITEMW item{};
     item.mask = TCIF_TEXT;
     item.pszText = const_cast<wchar_t*>(L"Exceptions");

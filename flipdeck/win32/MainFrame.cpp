@@ -77,10 +77,10 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs)
         return -1;
     m_commandCount = PANEL_COMMAND_COUNT;
     m_taskEntries = BuildMainWindowList(*m_windows);
-    for (const TaskEntry& entry : m_taskEntries) {
+    for (const TaskEntry& entry : m_taskEntries)
         m_titles.push_back(entry.title);
-        m_taskIcons.emplace_back(SmallShellIcon(entry.modulePath));
-    }
+    m_taskIcons.resize(m_taskEntries.size());
+    m_taskIconLooked.assign(m_taskEntries.size(), false);
     LoadSettings();
     LoadSkinImages();
     ComputeLayout();
@@ -98,6 +98,7 @@ void CMainFrame::OnDestroy()
     m_taskEntries.clear();
     m_titles.clear();
     m_taskIcons.clear();
+    m_taskIconLooked.clear();
     CFrameWnd::OnDestroy();
 }
 
@@ -150,9 +151,15 @@ CSkinImage* CMainFrame::SheetImage(int sheet) const
     return nullptr;
 }
 
-HICON CMainFrame::TaskIcon(int task) const
+HICON CMainFrame::TaskIcon(int task)
 {
-    return (task >= 0 && task < static_cast<int>(m_taskIcons.size())) ? m_taskIcons[task].Get() : nullptr;
+    if (task < 0 || task >= static_cast<int>(m_taskIcons.size()))
+        return nullptr;
+    if (!m_taskIconLooked[task]) {
+        m_taskIconLooked[task] = true;
+        m_taskIcons[task].Reset(SmallShellIcon(m_taskEntries[task].modulePath));
+    }
+    return m_taskIcons[task].Get();
 }
 
 void CMainFrame::ComputeLayout()

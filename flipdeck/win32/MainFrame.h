@@ -75,13 +75,15 @@ public:
 
     // The sprite sheets by entry id, for the painting surface; null when not loaded.
     CSkinImage* SheetImage(int sheet) const;
-    HICON TaskIcon(int task) const;
+    // Looked up on the first paint that shows the task; tasks beyond the visible rows never are.
+    HICON TaskIcon(int task);
 
 private:
     std::unique_ptr<WindowSystem> m_windows;
     std::vector<TaskEntry> m_taskEntries;
     std::vector<std::wstring> m_titles;
     std::vector<IconHandle> m_taskIcons;  // small shell icons, one per task entry
+    std::vector<bool> m_taskIconLooked;
     int m_commandCount = 0;
     int m_showClose = 1;
     int m_showMinimize = 1;

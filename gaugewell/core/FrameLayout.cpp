@@ -44,17 +44,17 @@ Rect MenuArrowHitRect(const FrameLayout& layout, int scale)
     return r;
 }
 
-HeaderPart HitFramePart(const FrameLayout& layout, Point p)
+FramePart HitFramePart(const FrameLayout& layout, Point p)
 {
     if (layout.terminate.Contains(p))
-        return HeaderPart::Terminate;
+        return FramePart::Terminate;
     if (layout.processCell.Contains(p))
-        return HeaderPart::Process;
+        return FramePart::Process;
     if (layout.valueCell.Contains(p))
-        return HeaderPart::Value;
+        return FramePart::Value;
     if (layout.pidCell.Contains(p))
-        return HeaderPart::Pid;
-    return HeaderPart::None;
+        return FramePart::Pid;
+    return FramePart::None;
 }
 
 std::vector<SlicePiece> SliceButton(int destX, int destWidth, int srcX, int srcWidth, int leftEnd, int rightEnd)

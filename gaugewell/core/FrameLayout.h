@@ -32,8 +32,8 @@ FrameLayout ComputeFrameLayout(FrameShape shape, int scale, ImageSize title, Ima
 // Where a tap opens the view menu: the arrow enlarged by 4s across and 6s down.
 Rect MenuArrowHitRect(const FrameLayout& layout, int scale);
 
-enum class HeaderPart { None, Terminate, Process, Pid, Value };
-HeaderPart HitFramePart(const FrameLayout& layout, Point p);
+enum class FramePart { None, Terminate, Process, Pid, Value };
+FramePart HitFramePart(const FrameLayout& layout, Point p);
 
 // One piece of a sliced button: source column range drawn at a destination x.
 struct SlicePiece {

@@ -31,7 +31,8 @@ void CompleteSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t& count, 
     float idle = 100.0f;
     for (std::size_t i = 0; i < count; ++i) {
         ProcessRecord& entry = snapshot[i];
-        if (modulePath.find(entry.exeFile) != std::wstring::npos)
+        // An empty name is a substring of every path, and is not the monitor.
+        if (!entry.exeFile.empty() && modulePath.find(entry.exeFile) != std::wstring::npos)
             entry.cpuShare *= OWN_PROCESS_SCALE;
         idle -= entry.cpuShare;
     }

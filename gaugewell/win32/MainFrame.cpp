@@ -200,23 +200,23 @@ void CMainFrame::OnLButtonDown(UINT, POINT pt)
         ShowViewMenu();
     ::SetCapture(m_hWnd);
     switch (HitFramePart(m_layout, p)) {
-    case HeaderPart::Terminate:
+    case FramePart::Terminate:
         m_terminatePressed = true;
         break;
-    case HeaderPart::Process:
+    case FramePart::Process:
         m_processPressed = true;
         if (m_list)
             m_list->Model().TapProcessHeader();
         break;
-    case HeaderPart::Value:
+    case FramePart::Value:
         m_valuePressed = true;
         if (m_list)
             m_list->Model().TapValueHeader();
         break;
-    case HeaderPart::Pid:
+    case FramePart::Pid:
         m_pidPressed = true;
         break;
-    case HeaderPart::None:
+    case FramePart::None:
         break;
     }
     Invalidate();

@@ -27,6 +27,7 @@ const wchar_t TODAY_TITLE[] = L"Desktop";
 const WPARAM SETTINGCHANGE_RESET = 0x3002;
 const UINT_PTR FULL_SCREEN_TIMER = 1;
 const UINT_PTR CLOCK_TIMER = 2;
+const UINT WM_BROADCAST_RESET = WM_APP + 1;
 
 HWND g_taskbar = nullptr;
 HWND g_today = nullptr;
@@ -229,7 +230,14 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_DISPLAYCHANGE:
         LayOut();
-        ::PostMessageW(HWND_BROADCAST, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
+        // Told once the display change itself has been delivered everywhere.
+        ::PostMessageW(hwnd, WM_BROADCAST_RESET, 0, 0);
+        return 0;
+    case WM_BROADCAST_RESET:
+        // WM_SETTINGCHANGE cannot be posted (the system refuses it), so it is sent,
+        // with a time limit so that a hung window cannot hang the shell.
+        ::SendMessageTimeoutW(HWND_BROADCAST, WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0, SMTO_ABORTIFHUNG, 2000,
+                              nullptr);
         return 0;
     case WM_TIMER:
         if (wParam == FULL_SCREEN_TIMER)

@@ -17,12 +17,13 @@
 # (measured window, default 40), SUITE_XDISPLAY / SUITE_WINEPREFIX as for the tests.
 set -euo pipefail
 source "$(dirname "$0")/../common.sh"
+source "$ROOT/tests/e2e/wine-env.sh"
 
 SECONDS_MEASURED="${BENCH_SECONDS:-40}"
 WARMUP=8
 CYCLE_MS=2000
 HOST="$BUILD_DIR/host"
-WIN="$BUILD_DIR/win32"
+WIN="${SUITE_WIN32_BUILD:-$BUILD_DIR/win32}"
 
 step "fake platform scaling"
 cmake --build "$HOST" -j"$JOBS" --target gaugewell_fake_scaling >/dev/null || die "host bench build failed"
@@ -34,6 +35,7 @@ cmake --build "$WIN" -j"$JOBS" --target SamplerBench Gaugewell >/dev/null || die
 export SUITE_SCREEN=240x320 SUITE_TIMEOUT=$((SECONDS_MEASURED + WARMUP + 60))
 run="$ROOT/tests/e2e/wine-run.sh"
 starters=()
+declare -A pid before after
 start() { # name, then the program and its arguments
   local name=$1; shift
   "$run" "$@" >/dev/null 2>&1 &
@@ -50,6 +52,20 @@ program_pid() {
   done
   echo "$pid"
 }
+# Wine starts its task manager through start.exe, which lets it go: find it by
+# name among this prefix's processes.
+peer_pid() {
+  local p
+  for _ in $(seq 1 100); do
+    for p in $(pgrep -f 'taskmgr.exe' || true); do
+      if tr '\0' '\n' < /proc/"$p"/environ 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX"; then
+        echo "$p"
+        return
+      fi
+    done
+    sleep 0.1
+  done
+}
 cpu_ns() { # summed over the process's threads
   local total=0 t
   for t in /proc/"$1"/task/*/schedstat; do
@@ -59,6 +75,7 @@ cpu_ns() { # summed over the process's threads
   echo "$total"
 }
 cleanup() {
+  [[ -n ${pid[peer]:-} ]] && kill "${pid[peer]}" 2>/dev/null
   for p in "${starters[@]}"; do
     local child; child="$(pgrep -P "$p" || true)"
     [[ -n $child ]] && kill $child 2>/dev/null
@@ -73,16 +90,21 @@ start peer taskmgr
 start monitor "$WIN/suite/Gaugewell.exe"
 
 names=(sampler floor peer monitor)
-declare -A pid before after
 for n in "${names[@]}"; do
   starter_var="starter_$n"
-  pid[$n]="$(program_pid "${!starter_var}")"
+  if [[ $n == peer ]]; then pid[$n]="$(peer_pid)"; else pid[$n]="$(program_pid "${!starter_var}")"; fi
   [[ -n ${pid[$n]} ]] || die "$n did not start"
 done
 sleep "$WARMUP"
-for n in "${names[@]}"; do before[$n]="$(cpu_ns "${pid[$n]}")"; done
+for n in "${names[@]}"; do
+  [[ -d /proc/${pid[$n]} ]] || die "$n ended during the warm-up; run the benchmark again"
+  before[$n]="$(cpu_ns "${pid[$n]}")"
+done
 sleep "$SECONDS_MEASURED"
-for n in "${names[@]}"; do after[$n]="$(cpu_ns "${pid[$n]}")"; done
+for n in "${names[@]}"; do
+  [[ -d /proc/${pid[$n]} ]] || die "$n ended during the run; run the benchmark again"
+  after[$n]="$(cpu_ns "${pid[$n]}")"
+done
 
 cycles=$((SECONDS_MEASURED * 1000 / CYCLE_MS))
 declare -A per_cycle

@@ -3,8 +3,8 @@
 #include <string_view>
 
 namespace {
-constexpr std::wstring_view PROTECTED_CLASSES =
-    L"menu_worker \\ HHTaskBar \\ MS_SIPBUTTON \\ ActiveSync \\ Explore \\ Static \\ Worker \\ Phone \\ Dialog \\ Beam \\";
+constexpr std::wstring_view PROTECTED_CLASSES = L"menu_worker \\ HHTaskBar \\ MS_SIPBUTTON \\ ActiveSync \\ "
+                                                L"Explore \\ Static \\ Worker \\ Phone \\ Dialog \\ Beam \\";
 constexpr std::wstring_view PROTECTED_TITLES = L"Programs \\ ActiveSync \\ Phone \\";
 } // namespace
 

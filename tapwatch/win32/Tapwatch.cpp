@@ -32,7 +32,8 @@ void SendHookCommand(HookCommand command)
     if (!g_taskbar || !g_shared)
         return;
     HMODULE dll = ::GetModuleHandleW(HOOK_DLL_NAME);
-    auto proc = dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(::GetProcAddress(dll, HOOK_PROC_EXPORT))) : nullptr;
+    FARPROC exported = dll ? ::GetProcAddress(dll, HOOK_PROC_EXPORT) : nullptr;
+    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(exported));
     const DWORD thread = ::GetWindowThreadProcessId(g_taskbar, nullptr);
     if (!proc || !thread)
         return;

@@ -113,8 +113,10 @@ LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     const WNDPROC previous = g_previousProc;
     if (msg == ControlMessage())
         return 0; // ours alone; the taskbar never sees it
-    if (!g_machine || !previous)
-        return previous ? ::CallWindowProcW(previous, hwnd, msg, wParam, lParam) : ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (!previous)
+        return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (!g_machine)
+        return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
 
     const Point point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (msg) {
@@ -138,7 +140,8 @@ public:
     {
         m_mapping = ::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, HOOK_SHARED_NAME);
         if (m_mapping)
-            m_view = static_cast<HookShared*>(::MapViewOfFile(m_mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(HookShared)));
+            m_view = static_cast<HookShared*>(
+                ::MapViewOfFile(m_mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(HookShared)));
     }
     ~SharedView()
     {

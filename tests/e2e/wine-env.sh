@@ -11,15 +11,16 @@ suite_wine_ready() {
     flock 9
     if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
       # A Wine server left from an earlier X server would hang on its dead display.
-      wineserver -k >/dev/null 2>&1
+      wineserver -k 9>&- >/dev/null 2>&1
       # Detached, and without the lock's descriptor, so it outlives this test.
       setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 9>&- >/dev/null 2>&1 < /dev/null &
       for _ in $(seq 1 100); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
       xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "wine-env: Xvfb $DISPLAY did not start" >&2; exit 1; }
     fi
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
-      wineboot -i >/dev/null 2>&1 || { echo "wine-env: cannot create prefix $WINEPREFIX" >&2; exit 1; }
-      wineserver -w
+      # Nothing started here may keep the lock's descriptor: the Wine server outlives us.
+      wineboot -i 9>&- >/dev/null 2>&1 || { echo "wine-env: cannot create prefix $WINEPREFIX" >&2; exit 1; }
+      wineserver -w 9>&-
     fi
   ) 9>"$WINEPREFIX.lock"
 }

@@ -22,7 +22,7 @@ inline uint8_t FlattenChannel(int f, int a, int m)
 // Sprite pixels at or above this opacity are art; below it they take the key.
 const int KEY_OPACITY_THRESHOLD = 128;
 
-// Checks the source against its spec at the scale and prepares it. The error
+// Checks the source against its manifest entry at the scale and prepares it. The error
 // names sourcePath.
 bool PreparePicture(const PictureSet& set, const PictureSpec& spec, int scale, const RgbaPicture& source,
                     const std::string& sourcePath, PreparedPicture& prepared, std::string& error);

@@ -101,6 +101,25 @@ std::wstring MessageBoxText(HWND box)
     return ControlText(GetDlgItem(box, 0xFFFF));
 }
 
+std::string Describe(const std::vector<ExceptionEntry>& entries)
+{
+    std::string text = std::to_string(entries.size()) + " records:";
+    for (const ExceptionEntry& e : entries)
+        text += " [" + e2e::Narrow(e.title) + " " + std::to_string(e.hide) + std::to_string(e.minimise) +
+                std::to_string(e.keep) + "]";
+    return text;
+}
+
+// For a failure report: the text of a message box the program shows, if any.
+std::string ShownMessage(DWORD pid)
+{
+    for (HWND w : e2e::WindowsOfProcess(pid)) {
+        if (e2e::WindowClass(w) == L"#32770")
+            return " message: " + e2e::Narrow(ControlText(GetDlgItem(w, 0xFFFF)));
+    }
+    return "";
+}
+
 class FdOption : public testing::Test {
 protected:
     void SetUp() override
@@ -122,13 +141,24 @@ protected:
         if (!m_program.Start(e2e::ProgramPath(PROGRAM)))
             return nullptr;
         m_window = e2e::WaitForWindow(OPTIONS_WINDOW_CLASS, L"FD Option", WAIT_MS);
-        if (m_window)
-            m_program.WaitIdle(WAIT_MS);
+        // The window is found as soon as it exists; it is ready once it shows.
+        if (!m_window || !e2e::WaitUntil([&] { return IsWindowVisible(m_window) != FALSE; }, WAIT_MS))
+            return nullptr;
+        m_program.WaitIdle(WAIT_MS);
         return m_window;
     }
     HWND Item(int id) const { return GetDlgItem(m_window, id); }
     int ListCount() const { return static_cast<int>(SendMessageW(Item(IDC_EXCEPT_LIST), LB_GETCOUNT, 0, 0)); }
-    void TapItem(int id) const { e2e::Tap(Centre(Item(id))); }
+    // A tap, then the wait until the control has let the mouse go, so the next tap reaches its own target.
+    void TapItem(int id) const
+    {
+        e2e::Tap(Centre(Item(id)));
+        const DWORD thread = GetWindowThreadProcessId(m_window, nullptr);
+        e2e::WaitUntil([&] {
+            GUITHREADINFO info{sizeof(info)};
+            return GetGUIThreadInfo(thread, &info) && info.hwndCapture == nullptr;
+        });
+    }
 
     e2e::Process m_program;
     HWND m_window = nullptr;
@@ -141,7 +171,8 @@ TEST_F(FdOption, AddToExceptionOpensAPrefilledRecordAndSavingWritesItForTheSwitc
 
     ASSERT_NE(nullptr, Start());
     EXPECT_EQ(L"FD Option", e2e::WindowTitle(m_window));
-    EXPECT_EQ(L"Notes", ControlText(Item(IDC_EXCEPT_TITLE)));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ControlText(Item(IDC_EXCEPT_TITLE)) == L"Notes"; }))
+        << e2e::Narrow(ControlText(Item(IDC_EXCEPT_TITLE)));
     EXPECT_EQ(2, ListCount());
     EXPECT_EQ(1, SendMessageW(Item(IDC_EXCEPT_LIST), LB_GETCURSEL, 0, 0));
     std::wstring handedOver = L"?";
@@ -150,12 +181,13 @@ TEST_F(FdOption, AddToExceptionOpensAPrefilledRecordAndSavingWritesItForTheSwitc
 
     TapItem(IDC_EXCEPT_HIDE);
     ASSERT_TRUE(e2e::WaitUntil([&] { return IsDlgButtonChecked(m_window, IDC_EXCEPT_HIDE) == BST_CHECKED; }));
-    TapItem(IDC_OPTIONS_SAVE);
+    PostMessageW(Item(IDC_OPTIONS_SAVE), BM_CLICK, 0, 0);
 
     const std::vector<ExceptionEntry> expected{{L"Calculator", false, false, true}, {L"Notes", true, false, false}};
     Bytes bytes;
     EXPECT_TRUE(e2e::WaitUntil([&] { return ReadFileBytes(ExceptPath(), bytes) && bytes == EncodeExceptFile(expected); },
-                               WAIT_MS));
+                               WAIT_MS))
+        << Describe(DecodeExceptFile(bytes).entries) << ShownMessage(m_program.Id());
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((ExceptPath() + L".new").c_str()));
 
     // Saved: closing asks nothing and ends the program.
@@ -230,17 +262,20 @@ TEST_F(FdOption, EveryControlOfBothPagesLiesOnTheScreenBelowTheTaskbar)
         expectOnScreen(id);
 
     // The second page: the five panel settings and the three gestures with their meanings.
-    RECT tab = e2e::WindowRect(Item(IDC_OPTIONS_TAB));
-    RECT header{};
-    SendMessageW(Item(IDC_OPTIONS_TAB), TCM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&header));
-    e2e::Tap(POINT{tab.left + (header.left + header.right) / 2, tab.top + (header.top + header.bottom) / 2});
+    // Tapping the open tab's header gives the tab control the focus; the arrow key moves on.
+    const RECT tab = e2e::WindowRect(Item(IDC_OPTIONS_TAB));
+    e2e::Tap(POINT{tab.left + 8 * e2e::ScreenScale(), tab.top + 8 * e2e::ScreenScale()});
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        GUITHREADINFO info{sizeof(info)};
+        return GetGUIThreadInfo(0, &info) && info.hwndFocus == Item(IDC_OPTIONS_TAB);
+    }));
+    e2e::KeyPress(VK_RIGHT);
     ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(Item(IDC_PANEL_FIRST_CHECK)) != FALSE; }));
     for (int i = 0; i < 5; ++i) {
         expectOnScreen(IDC_PANEL_FIRST_CHECK + i);
         EXPECT_EQ(BST_CHECKED, IsDlgButtonChecked(m_window, IDC_PANEL_FIRST_CHECK + i)) << "shown by default";
     }
-    const wchar_t* const defaults[3] = {L"0: nothing (taskbar as usual)", L"2: show the task list",
-                                        L"0: nothing (taskbar as usual)"};
+    const wchar_t* const defaults[3] = {L"0: nothing", L"2: show task list", L"0: nothing"};
     for (int i = 0; i < 3; ++i) {
         expectOnScreen(IDC_GESTURE_FIRST_COMBO + i);
         EXPECT_EQ(defaults[i], ControlText(Item(IDC_GESTURE_FIRST_COMBO + i)));

@@ -1,4 +1,4 @@
-// A process for the monitor to measure: "spin" keeps one thread busy,
+// A process for the monitor to measure: "spin" keeps its one thread busy,
 // "commit N" commits and touches N MiB of private memory; both then wait
 // until they are ended.
 #include <windows.h>
@@ -6,22 +6,15 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace {
-
-DWORD WINAPI Spin(LPVOID)
-{
-    volatile unsigned long long counter = 0;
-    for (;;)
-        counter = counter + 1;
-}
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     if (argc >= 2 && std::strcmp(argv[1], "spin") == 0) {
-        ::CreateThread(nullptr, 0, Spin, nullptr, 0, nullptr);
-    } else if (argc >= 3 && std::strcmp(argv[1], "commit") == 0) {
+        // On the main thread: Wine reports a process's times from its main thread.
+        volatile unsigned long long counter = 0;
+        for (;;)
+            counter = counter + 1;
+    }
+    if (argc >= 3 && std::strcmp(argv[1], "commit") == 0) {
         const SIZE_T bytes = static_cast<SIZE_T>(std::atoi(argv[2])) * 1024 * 1024;
         auto* block = static_cast<volatile char*>(::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
         if (!block)

@@ -9,6 +9,8 @@
 
 #include "GaugewellRun.h"
 
+#include <tlhelp32.h>
+
 namespace {
 
 constexpr UINT ID_VIEW_MEMORY = 32785;
@@ -62,22 +64,20 @@ void AnswerWarning(HWND box, bool ok)
     e2e::Tap(POINT{r.left + (ok ? 76 : 159) * s, r.bottom - 16 * s});
 }
 
-// The share of one processor a process had over the last cycle, from its own times.
+// The share of one processor a process had over the last cycle, from its
+// threads' own times (Wine's process times leave other threads out).
 class ProcessorShare {
 public:
-    explicit ProcessorShare(HANDLE process) : m_process(process) {}
+    explicit ProcessorShare(DWORD processId) : m_processId(processId) {}
     double LastCycle()
     {
-        FILETIME created, exited, kernel, user;
-        if (!::GetProcessTimes(m_process, &created, &exited, &kernel, &user))
-            return 0;
         const DWORD now = ::GetTickCount();
-        m_samples.push_back(Sample{now, Ticks(kernel) + Ticks(user)});
+        m_samples.push_back(Sample{now, ThreadTimes()});
         const Sample* then = nullptr;
         for (const Sample& s : m_samples)
             if (now - s.tick >= CYCLE_MS)
                 then = &s;
-        if (!then)
+        if (!then || now == then->tick)
             return 0;
         return static_cast<double>(m_samples.back().cpu - then->cpu) / 100.0 / (now - then->tick);
     }
@@ -88,7 +88,27 @@ private:
         ULONGLONG cpu;
     };
     static ULONGLONG Ticks(const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; }
-    HANDLE m_process;
+    ULONGLONG ThreadTimes() const
+    {
+        ULONGLONG total = 0;
+        HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE)
+            return 0;
+        THREADENTRY32 entry{sizeof(entry)};
+        for (BOOL more = ::Thread32First(snapshot, &entry); more; more = ::Thread32Next(snapshot, &entry)) {
+            if (entry.th32OwnerProcessID != m_processId)
+                continue;
+            HANDLE thread = ::OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ThreadID);
+            FILETIME created, exited, kernel, user;
+            if (thread && ::GetThreadTimes(thread, &created, &exited, &kernel, &user))
+                total += Ticks(kernel) + Ticks(user);
+            if (thread)
+                ::CloseHandle(thread);
+        }
+        ::CloseHandle(snapshot);
+        return total;
+    }
+    DWORD m_processId;
     std::vector<Sample> m_samples;
 };
 
@@ -102,7 +122,7 @@ TEST(GaugewellList, SpinningProcessShowsAboutAFullProcessor)
     ASSERT_TRUE(run.Start());
     // On a busy machine the spinner gets less than a processor: the share shown
     // must then follow what it really got over the last cycle, as measured here.
-    ProcessorShare actual(load.Handle());
+    ProcessorShare actual(load.Id());
     GaugeRows rows;
     double got = 0;
     const bool seen = run.WaitRows(
@@ -151,12 +171,13 @@ TEST(GaugewellList, IdleRowLastThenProcessTapsSortBothWays)
 
     const int s = e2e::ScreenScale();
     const POINT processHeader = run.FramePoint(40 * s, 33 * s);
+    // The new order shows at the next merge; a busy machine may stretch the cycle.
     e2e::Tap(processHeader);
     EXPECT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.rows.size() > 2 && NamesSorted(r, true); },
-                             CYCLE_MS + 1500));
+                             2 * CYCLE_MS + 1500));
     e2e::Tap(processHeader);
     EXPECT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.rows.size() > 2 && NamesSorted(r, false); },
-                             CYCLE_MS + 1500));
+                             2 * CYCLE_MS + 1500));
 }
 
 TEST(GaugewellList, TerminateAsksFirstAndEndsTheSelectedProcessOnlyOnOk)

@@ -390,6 +390,37 @@ void KeyPress(WORD vk)
     ::SendInput(2, inputs, sizeof(INPUT));
 }
 
+namespace {
+
+SIZE g_desktopSize{};
+
+bool ChangeScreenSize(int width, int height)
+{
+    DEVMODEW mode{};
+    mode.dmSize = sizeof(mode);
+    mode.dmPelsWidth = width;
+    mode.dmPelsHeight = height;
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    return ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+}
+
+}  // namespace
+
+bool SetScreenSize(int width, int height)
+{
+    if (g_desktopSize.cx == 0)
+        g_desktopSize = ScreenSize();
+    return ChangeScreenSize(width, height);
+}
+
+void RestoreScreenSize()
+{
+    // Going back to the registry's mode does not restore a virtual desktop's own
+    // size under Wine, so the size the desktop had is asked for by name.
+    if (g_desktopSize.cx != 0 && !ChangeScreenSize(g_desktopSize.cx, g_desktopSize.cy))
+        ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr);
+}
+
 COLORREF ScreenPixel(int x, int y)
 {
     HDC dc = ::GetDC(nullptr);

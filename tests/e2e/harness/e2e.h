@@ -111,6 +111,11 @@ void Release(POINT pt);
 void Tap(POINT pt);
 void KeyPress(WORD vk);
 
+// Switches the virtual screen's size, as a rotation does (the stand-in shell then
+// tells every window); RestoreScreenSize goes back to the desktop's own size.
+bool SetScreenSize(int width, int height);
+void RestoreScreenSize();
+
 COLORREF ScreenPixel(int x, int y);
 SIZE ScreenSize();
 // 2 exactly when the screen height is 480 or 640.

@@ -320,7 +320,8 @@ TEST(SkinMessageBox, MissingSkinReturns48AtOnce)
 {
     // A copy of the probe in a folder without "interfaces\".
     const std::wstring folder = e2e::ScratchPath(L"noskin");
-    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    // Scratch names can repeat across runs: an existing folder will do.
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
     const std::wstring exe = folder + L"\\MsgBoxProbe.exe";
     ASSERT_TRUE(::CopyFileW(e2e::ProgramPath(L"MsgBoxProbe.exe").c_str(), exe.c_str(), FALSE));
     BoxRun box;

@@ -62,3 +62,19 @@ TEST(TestApplication, RecordsCloseActivateAndMinimise)
     ::PostMessageW(app.Window(0), WM_CLOSE, 0, 0);
     EXPECT_TRUE(app.Proc().WaitExit(5000));
 }
+
+// Last: a virtual desktop keeps the turned size until the driver exits.
+TEST(StandInShellTurning, LaysOutAgainAndTellsEveryWindow)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    SIZE before = ScreenSize();
+    // A rotation: the same screen, the other way round.
+    SIZE turned = before.cx < before.cy ? SIZE{before.cy, before.cx} : SIZE{before.cx, before.cy};
+    ASSERT_TRUE(SetScreenSize(turned.cx, turned.cy));
+    EXPECT_TRUE(WaitForLine(shell.LogPath(), "SETTINGCHANGE 12290"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowRect(shell.Taskbar()).right == turned.cx; }));
+    RECT today = WindowRect(shell.Today());
+    EXPECT_EQ(turned.cy, today.bottom);
+    RestoreScreenSize();
+}

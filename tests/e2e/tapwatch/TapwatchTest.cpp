@@ -28,6 +28,7 @@ public:
     {
         m_folder = e2e::ScratchPath(name) + L"\\";
         ::CreateDirectoryW(m_folder.c_str(), nullptr);
+        ::DeleteFileW(Path(L"switcher.log").c_str()); // scratch names repeat across Wine sessions
         return ::CopyFileW(e2e::ProgramPath(L"Tapwatch.exe").c_str(), (m_folder + L"Tapwatch.exe").c_str(), FALSE) &&
                ::CopyFileW(e2e::ProgramPath(L"TapwatchHook.dll").c_str(), (m_folder + L"TapwatchHook.dll").c_str(),
                            FALSE) &&
@@ -292,9 +293,6 @@ TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
     ASSERT_TRUE(change.Switch(before.cy, before.cx));
     HWND taskbar = m_shell.Taskbar();
     ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowRect(taskbar).right == before.cy; }));
-    // The device's notice of the turn. Under Wine the shell cannot post it (a
-    // message that may carry a pointer can only be sent), so it comes from here.
-    ::SendMessageTimeoutW(taskbar, WM_SETTINGCHANGE, 0x3002, 0, SMTO_NORMAL, 5000, nullptr);
     ASSERT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SETTINGCHANGE 12290"));
     m_shell.ClearLog();
 

@@ -11,6 +11,7 @@
 //   <i> CLOSE   <i> COMMAND <wParam> <lParam>   <i> MINIMIZE   <i> RESTORE
 //   <i> KEYDOWN <vk>   <i> SETFOCUS   <i> FOREGROUND
 // --keep-open: WM_CLOSE is logged but the window stays (an application that asks first).
+// TestApp.exe --probe-taskbar: exit code 0 when the stand-in taskbar exists, else 1.
 // The program ends when its last window is destroyed.
 #include <windows.h>
 #include <shellapi.h>
@@ -144,8 +145,11 @@ bool ParseArguments()
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
+    // For scripts: exit code 0 once the stand-in taskbar exists.
+    if (std::wcsstr(commandLine, L"--probe-taskbar"))
+        return ::FindWindowW(L"HHTaskBar", nullptr) ? 0 : 1;
     if (!ParseArguments())
         return 2;
 

@@ -74,5 +74,22 @@ int main(int argc, char** argv)
         }
         panel.Kill();
     }
+
+    // The skinned message box, shown by its probe with the tick box.
+    std::wstring probe = ProgramPath(L"MsgBoxProbe.exe");
+    if (Exists(probe)) {
+        Process box;
+        HWND window = nullptr;
+        if (box.Start(probe, L"style=0x34 tick=1 ticked=1 caption=Gaugewell "
+                             L"\"text=Terminate the selected process? Unsaved data in it will be lost.\"") &&
+            (window = WaitForProcessWindow(box)) != nullptr) {
+            WaitUntil([&] {
+                RECT rc = WindowRect(window);
+                return rc.right - rc.left == 236 * ScreenScale();
+            });
+            Shot(L"msgbox");
+        }
+        box.Kill();
+    }
     return 0;
 }

@@ -51,11 +51,11 @@ TEST(FrameLayout, LoadedPicturesPlaceTitleAndCorner)
 TEST(FrameLayout, TapsFindTheirPart)
 {
     const FrameLayout l = ComputeFrameLayout(FrameShape::Portrait, 1, ImageSize{}, ImageSize{});
-    EXPECT_EQ(HitFramePart(l, Point{200, 250}), HeaderPart::Terminate);
-    EXPECT_EQ(HitFramePart(l, Point{10, 30}), HeaderPart::Process);
-    EXPECT_EQ(HitFramePart(l, Point{130, 30}), HeaderPart::Pid);
-    EXPECT_EQ(HitFramePart(l, Point{200, 30}), HeaderPart::Value);
-    EXPECT_EQ(HitFramePart(l, Point{100, 100}), HeaderPart::None);
+    EXPECT_EQ(HitFramePart(l, Point{200, 250}), FramePart::Terminate);
+    EXPECT_EQ(HitFramePart(l, Point{10, 30}), FramePart::Process);
+    EXPECT_EQ(HitFramePart(l, Point{130, 30}), FramePart::Pid);
+    EXPECT_EQ(HitFramePart(l, Point{200, 30}), FramePart::Value);
+    EXPECT_EQ(HitFramePart(l, Point{100, 100}), FramePart::None);
     const Rect menu = MenuArrowHitRect(l, 1);
     EXPECT_EQ(menu, (Rect{94, 6, 112, 23}));
 }

@@ -129,6 +129,7 @@ TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsUnclampedIdle)
     const Case cases[] = {
         {"own process at a tenth", {{5, L"Gaugewell.exe", 40.0f, 0}, {6, L"other.exe", 20.0f, 0}}, 4.0f, 76.0f},
         {"case-sensitive name", {{5, L"gaugewell.exe", 40.0f, 0}}, 40.0f, 60.0f},
+        {"nameless process is not the monitor", {{5, L"", 40.0f, 0}}, 40.0f, 60.0f},
         {"over a hundred gives negative idle", {{5, L"a.exe", 80.0f, 0}, {6, L"b.exe", 45.0f, 0}}, 80.0f, -25.0f},
     };
     for (const Case& c : cases) {

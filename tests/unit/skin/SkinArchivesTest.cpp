@@ -19,7 +19,7 @@
 
 namespace {
 
-const Color KEY_COLOR = MakeColor(255, 0, 255);
+const Color KEY_COLOR = MakeColor(255, 0, 128);
 
 // Sizes at scale 1, as the window layouts need them.
 struct Picture {

@@ -38,6 +38,7 @@ TEST(TaskSwitcherLaunch, CloseProtectsSystemWindowsBySubstring)
         {{false, L"Notes", L"Dial"}, true},        // part of a listed class
         {{false, L"Notes", L"HHTaskBar"}, true},
         {{false, L"Notes", L"Worker \\ Phone"}, true}, // spans two entries
+        {{false, L"Notes", L"Sync \\ Explore"}, true},
         {{false, L"Programs", L"TestAppWindow"}, true},
         {{false, L"Sync", L"TestAppWindow"}, true}, // part of "ActiveSync"
         {{false, L"", L"TestAppWindow"}, true},     // an empty title is found everywhere
