@@ -40,6 +40,88 @@ HWND WaitForProcessWindow(const Process& process, DWORD timeoutMs = 8000)
     return found;
 }
 
+enum class PanelState { Normal, Pressed, Focus, Hold };
+
+// The task switcher over the sample applications: as it opens, with a row held
+// down, with the keyboard focus moved by the direction pad, and with the hold menu.
+void ShowPanel(const std::wstring& flipdeck, PanelState state)
+{
+    Process panel;
+    HWND window = nullptr;
+    if (!panel.Start(flipdeck) || (window = WaitForProcessWindow(panel)) == nullptr)
+        return;
+    panel.WaitIdle();
+    int s = ScreenScale();
+    RECT rc = WindowRect(window);
+    // Rows start under the button bar (23 pixels, times the scale); row 0 is Today.
+    POINT secondTask{rc.left + 81 * s, rc.top + 23 * s + s + 20 * s * 2 + 10 * s};
+    switch (state) {
+    case PanelState::Normal:
+        Shot(L"panel");
+        break;
+    case PanelState::Pressed:
+        MoveTo(secondTask);
+        Press(secondTask);
+        Shot(L"panel-pressed");
+        break;
+    case PanelState::Focus:
+        KeyPress(VK_DOWN);
+        KeyPress(VK_DOWN);
+        KeyPress(VK_DOWN);
+        Shot(L"panel-focus");
+        break;
+    case PanelState::Hold:
+        MoveTo(secondTask);
+        Press(secondTask);
+        WaitUntil([] {
+            HWND menu = ::FindWindowW(L"#32768", nullptr);
+            return menu && ::IsWindowVisible(menu);
+        }, 3000);
+        Shot(L"panel-hold");
+        KeyPress(VK_ESCAPE);
+        break;
+    }
+    panel.Kill();
+    Release(POINT{0, 0});
+}
+
+// The process monitor: the CPU view, the memory view, and sorted by name.
+void ShowMonitor(const std::wstring& gaugewell)
+{
+    const UINT ID_VIEW_MEMORY = 32785;
+    std::wstring rows = ScratchPath(L"tour-rows.txt");
+    ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", rows.c_str());
+    Process monitor;
+    if (!monitor.Start(gaugewell))
+        return;
+    HWND frame = WaitForWindow(nullptr, L"Gaugewell", 10000);
+    // The rows file is replaced after each merge: its text tells where the list is.
+    auto text = [&] {
+        std::string all;
+        for (const std::string& line : ReadLines(rows))
+            all += line + "\n";
+        return all;
+    };
+    std::string first;
+    if (!frame || !WaitUntil([&] { return !(first = text()).empty(); }, 8000))
+        return;
+    // The second merge measures a full cycle.
+    WaitUntil([&] { return text() != first; }, 5000);
+    Shot(L"gaugewell-cpu");
+    ::PostMessageW(frame, WM_COMMAND, ID_VIEW_MEMORY, 0);
+    WaitUntil([&] { return text().compare(0, 8, "VIEW mem") == 0; }, 5000);
+    Shot(L"gaugewell-memory");
+    std::string before = text();
+    // The "Process" header cell sorts by name.
+    int s = ScreenScale();
+    POINT header{40 * s, 33 * s};
+    ::ClientToScreen(frame, &header);
+    Tap(header);
+    WaitUntil([&] { return text() != before; }, 5000);
+    Shot(L"gaugewell-sorted");
+    monitor.Kill();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +136,8 @@ int main(int argc, char** argv)
     SIZE screen = ScreenSize();
     g_size = std::to_wstring(screen.cx) + L"x" + std::to_wstring(screen.cy);
 
+    // The tour shows every program with its default settings.
+    ResetSuiteRegistry();
     Shell shell;
     if (!shell.Start()) {
         std::printf("the stand-in shell did not start\n");
@@ -67,12 +151,10 @@ int main(int argc, char** argv)
 
     std::wstring flipdeck = ProgramPath(L"Flipdeck.exe");
     if (Exists(flipdeck)) {
-        Process panel;
-        if (panel.Start(flipdeck) && WaitForProcessWindow(panel)) {
-            panel.WaitIdle();
-            Shot(L"panel");
-        }
-        panel.Kill();
+        ShowPanel(flipdeck, PanelState::Normal);
+        ShowPanel(flipdeck, PanelState::Pressed);
+        ShowPanel(flipdeck, PanelState::Focus);
+        ShowPanel(flipdeck, PanelState::Hold);
     }
 
     // The skinned message box, shown by its probe with the tick box.
@@ -91,5 +173,8 @@ int main(int argc, char** argv)
         }
         box.Kill();
     }
+    std::wstring gaugewell = ProgramPath(L"Gaugewell.exe");
+    if (Exists(gaugewell))
+        ShowMonitor(gaugewell);
     return 0;
 }
