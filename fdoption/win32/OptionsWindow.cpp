@@ -69,6 +69,8 @@ bool COptionsWindow::Create(int cmdShow)
         return false;
     ShowWindow(m_hwnd, cmdShow);
     UpdateWindow(m_hwnd);
+    if (m_model.Selected() && m_model.Modified())
+        SetFocus(GetDlgItem(m_hwnd, IDC_EXCEPT_HIDE));
     return true;
 }
 
@@ -290,7 +292,9 @@ void COptionsWindow::TakeTaskFromSwitcher()
     ShowPage(PAGE_EXCEPTIONS);
     RefreshList();
     LoadEditor();
-    SetFocus(GetDlgItem(m_hwnd, IDC_EXCEPT_HIDE));
+    // Focus moves only in a shown window: earlier it would activate the window halfway through its creation.
+    if (IsWindowVisible(m_hwnd))
+        SetFocus(GetDlgItem(m_hwnd, IDC_EXCEPT_HIDE));
 }
 
 void COptionsWindow::RefreshList()
@@ -334,7 +338,13 @@ void COptionsWindow::OnCommand(int id, int code)
     switch (id) {
     case IDC_EXCEPT_LIST:
         if (code == LBN_SELCHANGE) {
-            m_model.Select(static_cast<int>(SendDlgItemMessageW(m_hwnd, IDC_EXCEPT_LIST, LB_GETCURSEL, 0, 0)));
+            const int line = static_cast<int>(SendDlgItemMessageW(m_hwnd, IDC_EXCEPT_LIST, LB_GETCURSEL, 0, 0));
+            // A tap below the last line selects nothing; the record being edited stays open.
+            if (line < 0) {
+                SendDlgItemMessageW(m_hwnd, IDC_EXCEPT_LIST, LB_SETCURSEL, static_cast<WPARAM>(m_model.Selection()), 0);
+                break;
+            }
+            m_model.Select(line);
             LoadEditor();
         }
         break;

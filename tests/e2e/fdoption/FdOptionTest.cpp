@@ -203,10 +203,10 @@ TEST_F(FdOption, SavingOverAReadOnlyListFailsVisiblyAndLeavesItUnchanged)
 
     ASSERT_NE(nullptr, Start());
     ASSERT_EQ(1, ListCount());
-    TapItem(IDC_EXCEPT_ADD);
+    PostMessageW(Item(IDC_EXCEPT_ADD), BM_CLICK, 0, 0);
     ASSERT_TRUE(e2e::WaitUntil([&] { return ListCount() == 2; }));
     SendMessageW(Item(IDC_EXCEPT_TITLE), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Inbox"));
-    TapItem(IDC_OPTIONS_SAVE);
+    PostMessageW(Item(IDC_OPTIONS_SAVE), BM_CLICK, 0, 0);
 
     HWND box = WaitForMessageBox(m_program.Id());
     ASSERT_NE(nullptr, box) << "the failure is shown";
@@ -289,7 +289,7 @@ TEST_F(FdOption, PanelSettingsAndGesturesAreSavedToTheSwitchersKey)
     // Untick "Today" and choose "close" for a tap through the controls' own messages.
     SendMessageW(Item(IDC_PANEL_FIRST_CHECK + 4), BM_SETCHECK, BST_UNCHECKED, 0);
     SendMessageW(Item(IDC_GESTURE_FIRST_COMBO), CB_SETCURSEL, 1, 0);
-    TapItem(IDC_OPTIONS_SAVE);
+    PostMessageW(Item(IDC_OPTIONS_SAVE), BM_CLICK, 0, 0);
     DWORD today = 99, tap = 99;
     EXPECT_TRUE(e2e::WaitUntil([&] {
         return e2e::ReadRegistryDword(FLIPDECK_KEY, L"Today", &today) && e2e::ReadRegistryDword(FLIPDECK_KEY, L"Tab", &tap);

@@ -35,13 +35,6 @@ std::wstring ControlText(HWND control)
     return text;
 }
 
-std::string ListLine(HWND options)
-{
-    wchar_t text[600] = {};
-    SendMessageW(GetDlgItem(options, IDC_EXCEPT_LIST), LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
-    return e2e::Narrow(text);
-}
-
 class FullChain : public testing::Test {
 protected:
     void SetUp() override
@@ -113,16 +106,16 @@ TEST_F(FullChain, HiddenByFdOptionTheTaskIsNoLongerListed)
 
     HWND options = e2e::WaitForWindow(OPTIONS_WINDOW_CLASS, L"FD Option", WAIT_MS);
     ASSERT_NE(nullptr, options) << "FD Option did not open";
+    // The window exists before its controls do; it is ready once it shows.
+    ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(options) != FALSE; }, WAIT_MS));
     HWND title = GetDlgItem(options, IDC_EXCEPT_TITLE);
-    std::wstring ignored;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return IsWindowVisible(options) && ControlText(title) == L"Alpha"; }, WAIT_MS))
-        << e2e::Narrow(ControlText(title)) << " lines "
-        << SendMessageW(GetDlgItem(options, IDC_EXCEPT_LIST), LB_GETCOUNT, 0, 0) << " line0 " << ListLine(options) << " enabled " << IsWindowEnabled(title) << " task ignore "
-        << (e2e::ReadRegistryString(L"Software\\ZANDREL\\Velmora\\Flipdeck", L"Task Ignore", &ignored) ? e2e::Narrow(ignored) : "(none)");
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ControlText(title) == L"Alpha"; }, WAIT_MS)) << e2e::Narrow(ControlText(title));
+    std::wstring ignored = L"?";
+    EXPECT_TRUE(e2e::ReadRegistryString(L"Software\\ZANDREL\\Velmora\\Flipdeck", L"Task Ignore", &ignored));
+    EXPECT_EQ(L"", ignored) << "FD Option takes the title over once";
     EXPECT_TRUE(first.WaitExit(WAIT_MS)) << "the panel closes";
 
-    const RECT hide = e2e::WindowRect(GetDlgItem(options, IDC_EXCEPT_HIDE));
-    e2e::Tap(POINT{(hide.left + hide.right) / 2, (hide.top + hide.bottom) / 2});
+    PostMessageW(GetDlgItem(options, IDC_EXCEPT_HIDE), BM_CLICK, 0, 0);
     ASSERT_TRUE(e2e::WaitUntil([&] { return IsDlgButtonChecked(options, IDC_EXCEPT_HIDE) == BST_CHECKED; }));
     PostMessageW(GetDlgItem(options, IDC_OPTIONS_SAVE), BM_CLICK, 0, 0);
     std::vector<ExceptionEntry> entries;

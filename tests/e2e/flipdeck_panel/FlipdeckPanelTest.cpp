@@ -274,9 +274,11 @@ TEST_F(FlipdeckPanel, HoldOnRowOffersAddToException)
     const std::vector<std::string> started = e2e::ReadLines(m_optionLog);
     if (!started.empty())
         EXPECT_TRUE(e2e::HasLine(started, "STARTED Alpha"));
+    // The real options program takes the title and empties the value at once, so
+    // the value holds the title or, once taken, nothing.
     std::wstring ignored;
     EXPECT_TRUE(e2e::ReadRegistryString(FLIPDECK_KEY, L"Task Ignore", &ignored));
-    EXPECT_EQ(ignored, L"Alpha");
+    EXPECT_TRUE(ignored == L"Alpha" || ignored.empty()) << e2e::Narrow(ignored);
     EXPECT_TRUE(PanelClosed());
 }
 
@@ -358,16 +360,6 @@ TEST_F(FlipdeckPanel, PressedRowIsFilledWithTheHighlight)
 
 namespace {
 
-bool SetScreenSize(int width, int height)
-{
-    DEVMODEW mode{};
-    mode.dmSize = sizeof(mode);
-    mode.dmPelsWidth = width;
-    mode.dmPelsHeight = height;
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    return ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
-}
-
 TEST_F(FlipdeckPanel, TurningTheScreenReanchorsThePanelWithTheSameTasks)
 {
     if (m_screen.cx != 240 || m_screen.cy != 320)
@@ -375,12 +367,12 @@ TEST_F(FlipdeckPanel, TurningTheScreenReanchorsThePanelWithTheSameTasks)
     StartWindows({L"Alpha", L"Bravo"});
     OpenPanel();
     const int height = m_rect.bottom - m_rect.top;
-    ASSERT_TRUE(SetScreenSize(320, 240));
+    ASSERT_TRUE(e2e::SetScreenSize(320, 240));
     const bool moved = e2e::WaitUntil([&] {
         const RECT rc = e2e::WindowRect(m_panel);
         return rc.right == 320 && rc.left == 320 - 162 && rc.bottom - rc.top == height;
     });
-    SetScreenSize(240, 320);
+    e2e::RestoreScreenSize();
     EXPECT_TRUE(moved);
 }
 

@@ -473,6 +473,18 @@ bool WriteRegistryDword(const wchar_t* subKey, const wchar_t* name, DWORD value)
     return ok;
 }
 
+bool WriteRegistryString(const wchar_t* subKey, const wchar_t* name, const std::wstring& value)
+{
+    HKEY key = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return false;
+    bool ok = ::RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                               static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    ::RegCloseKey(key);
+    return ok;
+}
+
 namespace {
 
 template <typename Visit>

@@ -126,6 +126,7 @@ void ResetSuiteRegistry();
 bool ReadRegistryDword(const wchar_t* subKey, const wchar_t* name, DWORD* value);
 bool ReadRegistryString(const wchar_t* subKey, const wchar_t* name, std::wstring* value);
 bool WriteRegistryDword(const wchar_t* subKey, const wchar_t* name, DWORD value);
+bool WriteRegistryString(const wchar_t* subKey, const wchar_t* name, const std::wstring& value);
 
 // Ends every process whose executable has this name (e.g. L"Flipdeck.exe").
 void KillProcessesNamed(const std::wstring& exeName);

@@ -60,18 +60,13 @@ class ScreenSizeChange {
 public:
     bool Switch(int width, int height)
     {
-        DEVMODEW mode{};
-        mode.dmSize = sizeof(mode);
-        mode.dmPelsWidth = width;
-        mode.dmPelsHeight = height;
-        mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-        m_switched = ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
+        m_switched = e2e::SetScreenSize(width, height);
         return m_switched;
     }
     ~ScreenSizeChange()
     {
         if (m_switched)
-            ::ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr);
+            e2e::RestoreScreenSize();
     }
 
 private:

@@ -176,5 +176,19 @@ int main(int argc, char** argv)
     std::wstring gaugewell = ProgramPath(L"Gaugewell.exe");
     if (Exists(gaugewell))
         ShowMonitor(gaugewell);
+
+    // The options program as "Add to Exception" opens it: a new record for a title.
+    std::wstring options = ProgramPath(L"FD Option.exe");
+    if (Exists(options)) {
+        WriteRegistryString(L"Software\\ZANDREL\\Velmora\\Flipdeck", L"Task Ignore", L"Pocket Word");
+        Process editor;
+        HWND window = nullptr;
+        if (editor.Start(options) && (window = WaitForWindow(nullptr, L"FD Option", 8000)) != nullptr &&
+            WaitUntil([&] { return ::IsWindowVisible(window) != FALSE; })) {
+            editor.WaitIdle();
+            Shot(L"fdoption");
+        }
+        editor.Kill();
+    }
     return 0;
 }

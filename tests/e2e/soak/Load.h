@@ -1,0 +1,209 @@
+#pragma once
+// What the soak and the load test share: the task switcher's panel opened and
+// tapped, the monitor's rows log as a clock, and the two load runs themselves.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+
+namespace soak {
+
+// The task switcher's panel, started as its own process.
+class Panel {
+public:
+    Panel() : m_s(e2e::ScreenScale()), m_screen(e2e::ScreenSize()) {}
+
+    // Starts the task switcher and waits until its panel is painted in front.
+    bool Open()
+    {
+        if (!m_process.Start(e2e::ProgramPath(L"Flipdeck.exe")))
+            return false;
+        m_window = nullptr;
+        if (!e2e::WaitUntil([&] {
+                for (HWND hwnd : e2e::WindowsOfProcess(m_process.Id())) {
+                    const RECT rc = e2e::WindowRect(hwnd);
+                    if (rc.right == m_screen.cx && rc.right - rc.left == 162 * m_s) {
+                        m_window = hwnd;
+                        return true;
+                    }
+                }
+                return false;
+            }, 10000))
+            return false;
+        m_rect = e2e::WindowRect(m_window);
+        // The line under the button bar is drawn last of the frame.
+        return e2e::WaitUntil([&] {
+            return e2e::ScreenPixel(m_rect.left + m_s / 2, m_rect.top + 23 * m_s + m_s / 2) == RGB(0, 0, 0) &&
+                   ::GetForegroundWindow() == m_window;
+        });
+    }
+    POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
+    // Centre of row j (row 0 is Today).
+    POINT RowCentre(int row) const { return At(81 * m_s, 23 * m_s + m_s + 20 * m_s * row + 10 * m_s); }
+    // The leftmost button of the bar.
+    POINT CloseAllButton() const { return At(84 * m_s, 12 * m_s); }
+    bool WaitClosed(DWORD timeoutMs = 5000) const { return m_process.WaitExit(timeoutMs); }
+    void Kill() { m_process.Kill(); }
+    const RECT& Rect() const { return m_rect; }
+
+private:
+    int m_s;
+    SIZE m_screen;
+    e2e::Process m_process;
+    HWND m_window = nullptr;
+    RECT m_rect{};
+};
+
+// Defaults, no exception list, and the options program's stand-in only logging.
+inline void PreparePanelRun()
+{
+    e2e::KillProcessesNamed(L"Flipdeck.exe");
+    e2e::ResetSuiteRegistry();
+    ::DeleteFileW(e2e::ProgramPath(L"Except.data").c_str());
+    ::SetEnvironmentVariableW(L"FD_OPTION_LOG", e2e::ScratchPath(L"soak-option.log").c_str());
+}
+
+// The monitor replaces its rows log after every merge: each new write time is a cycle.
+class RowsLog {
+public:
+    RowsLog() : m_path(e2e::ScratchPath(L"soak-gauge-rows.txt"))
+    {
+        ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", m_path.c_str());
+    }
+    ~RowsLog() { ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", nullptr); }
+    RowsLog(const RowsLog&) = delete;
+    RowsLog& operator=(const RowsLog&) = delete;
+    // Waits for the next replacement; returns its tick count, 0 on time-out.
+    DWORD WaitNext(DWORD timeoutMs = 10000)
+    {
+        DWORD at = 0;
+        e2e::WaitUntil([&] {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            if (!::GetFileAttributesExW(m_path.c_str(), GetFileExInfoStandard, &data))
+                return false;
+            const ULONGLONG written =
+                (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+            if (written == m_last)
+                return false;
+            m_last = written;
+            at = ::GetTickCount();
+            return true;
+        }, timeoutMs);
+        return at;
+    }
+
+private:
+    std::wstring m_path;
+    ULONGLONG m_last = 0;
+};
+
+// A process that only waits, for the monitor to list.
+inline std::wstring GaugeLoadPath() { return e2e::DriverDir() + L"GaugeLoad.exe"; }
+
+struct PanelLoad {
+    int windows = 0;
+    bool started = false, opened = false, fits = false, appEnded = false, panelClosed = false;
+    int closed = 0;  // CLOSE lines the test windows logged
+    RECT rect{};
+    SIZE screen{};
+    double startSeconds = 0, openSeconds = 0, closeSeconds = 0;
+};
+
+// The panel over this many qualifying windows of one test program, emptied with Close All.
+inline PanelLoad RunPanelLoad(int windows)
+{
+    PanelLoad result;
+    result.windows = windows;
+    PreparePanelRun();
+    e2e::Shell shell;
+    e2e::TestApp apps;
+    std::vector<e2e::TestWindow> specs;
+    for (int i = 0; i < windows; ++i) {
+        wchar_t title[32];
+        std::swprintf(title, 32, L"Load %03d", i);
+        specs.push_back(e2e::TestWindow{title});
+    }
+    DWORD t0 = ::GetTickCount();
+    result.started = shell.Start() && apps.Start(specs);
+    result.startSeconds = (::GetTickCount() - t0) / 1000.0;
+    if (!result.started)
+        return result;
+    Panel panel;
+    t0 = ::GetTickCount();
+    result.opened = panel.Open();
+    result.openSeconds = (::GetTickCount() - t0) / 1000.0;
+    if (!result.opened) {
+        panel.Kill();
+        return result;
+    }
+    result.rect = panel.Rect();
+    result.screen = e2e::ScreenSize();
+    result.fits = result.rect.top >= 0 && result.rect.bottom <= result.screen.cy;
+    t0 = ::GetTickCount();
+    e2e::Tap(panel.CloseAllButton());
+    // The test program ends once its last window is gone.
+    result.appEnded = apps.Proc().WaitExit(60000);
+    result.closeSeconds = (::GetTickCount() - t0) / 1000.0;
+    for (const std::string& line : apps.Lines())
+        result.closed += line.size() > 6 && line.compare(line.size() - 6, 6, " CLOSE") == 0 ? 1 : 0;
+    result.panelClosed = panel.WaitClosed();
+    panel.Kill();
+    e2e::ResetSuiteRegistry();
+    return result;
+}
+
+struct GaugeLoad {
+    int started = 0;  // extra processes running
+    bool monitorStarted = false;
+    double startSeconds = 0;
+    std::vector<DWORD> gaps;  // ms between rows-log replacements
+    double Mean() const
+    {
+        double sum = 0;
+        for (DWORD g : gaps)
+            sum += g;
+        return gaps.empty() ? 0 : sum / gaps.size();
+    }
+    DWORD Min() const { return gaps.empty() ? 0 : *std::min_element(gaps.begin(), gaps.end()); }
+    DWORD Max() const { return gaps.empty() ? 0 : *std::max_element(gaps.begin(), gaps.end()); }
+};
+
+// The monitor's cycle times with this many extra processes running.
+inline GaugeLoad RunGaugeLoad(int processes, int cycles)
+{
+    GaugeLoad result;
+    e2e::KillProcessesNamed(L"Gaugewell.exe");
+    std::vector<e2e::Process> load(processes);
+    DWORD t0 = ::GetTickCount();
+    for (e2e::Process& p : load)
+        result.started += p.Start(GaugeLoadPath()) ? 1 : 0;
+    result.startSeconds = (::GetTickCount() - t0) / 1000.0;
+    RowsLog rows;
+    e2e::Shell shell;
+    e2e::Process monitor;
+    result.monitorStarted = shell.Start() && monitor.Start(e2e::ProgramPath(L"Gaugewell.exe")) &&
+                            e2e::WaitForWindow(nullptr, L"Gaugewell", 10000);
+    if (result.monitorStarted) {
+        // Warm-up: the first cycles fill the list.
+        rows.WaitNext();
+        DWORD last = rows.WaitNext();
+        for (int i = 0; i < cycles && last; ++i) {
+            const DWORD at = rows.WaitNext();
+            if (!at)
+                break;
+            result.gaps.push_back(at - last);
+            last = at;
+        }
+    }
+    monitor.Kill();
+    for (e2e::Process& p : load)
+        p.Kill();
+    return result;
+}
+
+}  // namespace soak
