@@ -33,28 +33,6 @@ TEST(GaugewellFrame, MinimisingEndsTheProgram)
     EXPECT_TRUE(run.Proc().WaitExit(5000, &code));
 }
 
-namespace {
-
-// Switches the virtual screen to another size, and back at the end.
-class ScreenTurn {
-public:
-    bool Switch(int width, int height)
-    {
-        m_switched = e2e::SetScreenSize(width, height);
-        return m_switched;
-    }
-    ~ScreenTurn()
-    {
-        if (m_switched)
-            e2e::RestoreScreenSize();
-    }
-
-private:
-    bool m_switched = false;
-};
-
-} // namespace
-
 TEST(GaugewellFrame, TurningThePortraitScreenLaysTheFrameOutAgain)
 {
     const SIZE screen = e2e::ScreenSize();
@@ -62,7 +40,7 @@ TEST(GaugewellFrame, TurningThePortraitScreenLaysTheFrameOutAgain)
         GTEST_SKIP() << "turns a 240 x 320 screen only";
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
-    ScreenTurn turn;
+    e2e::ScreenSizeChange turn;
     ASSERT_TRUE(turn.Switch(320, 240));
     const RECT landscape{0, 26, 320, 214};
     RECT actual{};

@@ -116,6 +116,23 @@ void KeyPress(WORD vk);
 bool SetScreenSize(int width, int height);
 void RestoreScreenSize();
 
+// Switches the screen's size for the lifetime of the object, and back at its end.
+class ScreenSizeChange {
+public:
+    ScreenSizeChange() = default;
+    ~ScreenSizeChange()
+    {
+        if (m_switched)
+            RestoreScreenSize();
+    }
+    ScreenSizeChange(const ScreenSizeChange&) = delete;
+    ScreenSizeChange& operator=(const ScreenSizeChange&) = delete;
+    bool Switch(int width, int height) { return m_switched = SetScreenSize(width, height); }
+
+private:
+    bool m_switched = false;
+};
+
 COLORREF ScreenPixel(int x, int y);
 SIZE ScreenSize();
 // 2 exactly when the screen height is 480 or 640.

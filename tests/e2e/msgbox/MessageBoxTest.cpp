@@ -379,24 +379,6 @@ TEST(SkinMessageBox, GrowsFromAndShrinksToItsCentre)
     }
 }
 
-// Switches the virtual screen to another size and back at the end.
-class ScreenSizeChange {
-public:
-    bool Switch(int width, int height)
-    {
-        m_switched = e2e::SetScreenSize(width, height);
-        return m_switched;
-    }
-    ~ScreenSizeChange()
-    {
-        if (m_switched)
-            e2e::RestoreScreenSize();
-    }
-
-private:
-    bool m_switched = false;
-};
-
 TEST(SkinMessageBox, RecentresAtFullSizeAfterTheScreenChangesSize)
 {
     const SIZE screen = e2e::ScreenSize();
@@ -405,7 +387,7 @@ TEST(SkinMessageBox, RecentresAtFullSizeAfterTheScreenChangesSize)
     ASSERT_TRUE(box.WaitOpen());
     const BoxLog log = box.Log();
     {
-        ScreenSizeChange change;
+        e2e::ScreenSizeChange change;
         ASSERT_TRUE(change.Switch(screen.cy, screen.cx));
         const RECT expected{(screen.cy - log.width) / 2, (screen.cx - log.height) / 2,
                             (screen.cy - log.width) / 2 + log.width, (screen.cx - log.height) / 2 + log.height};

@@ -55,24 +55,6 @@ DWORD ProcessIdNamed(const wchar_t* exeName)
     return found;
 }
 
-// Switches the virtual screen to another size and back at the end.
-class ScreenSizeChange {
-public:
-    bool Switch(int width, int height)
-    {
-        m_switched = e2e::SetScreenSize(width, height);
-        return m_switched;
-    }
-    ~ScreenSizeChange()
-    {
-        if (m_switched)
-            e2e::RestoreScreenSize();
-    }
-
-private:
-    bool m_switched = false;
-};
-
 class Tapwatch : public testing::Test {
 protected:
     void SetUp() override
@@ -284,7 +266,7 @@ TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
     ASSERT_TRUE(folder.Create(L"tapwatch-turn"));
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
     const SIZE before = e2e::ScreenSize();
-    ScreenSizeChange change;
+    e2e::ScreenSizeChange change;
     ASSERT_TRUE(change.Switch(before.cy, before.cx));
     HWND taskbar = m_shell.Taskbar();
     ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowRect(taskbar).right == before.cy; }));
