@@ -37,7 +37,7 @@ if [[ -z ${SUITE_HEADLESS:-} && -z ${CI:-} && -n ${DISPLAY:-} ]] && xdpyinfo >/d
   [[ -f $SUITE/Tapwatch.exe ]] && (cd "$SUITE" && wine Tapwatch.exe) &
   echo "Tap the top-right corner of the taskbar to open the task switcher."
   echo "Close the virtual screen's window or press Ctrl+C to stop."
-  wait "$shell"
+  wait "$shell" || true
   exit 0
 fi
 

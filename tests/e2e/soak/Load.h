@@ -180,8 +180,13 @@ inline GaugeLoad RunGaugeLoad(int processes, int cycles)
     e2e::KillProcessesNamed(L"Gaugewell.exe");
     std::vector<e2e::Process> load(processes);
     DWORD t0 = ::GetTickCount();
-    for (e2e::Process& p : load)
-        result.started += p.Start(GaugeLoadPath()) ? 1 : 0;
+    // Under load Wine now and then refuses a process start for a moment: try again.
+    for (e2e::Process& p : load) {
+        bool ok = false;
+        for (int attempt = 0; attempt < 3 && !ok; ++attempt)
+            ok = p.Start(GaugeLoadPath()) || (::Sleep(50), false);
+        result.started += ok ? 1 : 0;
+    }
     result.startSeconds = (::GetTickCount() - t0) / 1000.0;
     RowsLog rows;
     e2e::Shell shell;
