@@ -61,7 +61,7 @@ int TextWidth(const std::string& text, double perChar) { return int(text.size() 
 
 } // namespace
 
-RgbaPicture MakePreview(const PictureSet& set, const PictureSpec& spec, const PreparedPicture& prepared, int scale)
+RgbaPicture MakePreview(const PictureSet& set, const PictureEntry& entry, const PreparedPicture& prepared, int scale)
 {
     RgbaPicture preview = prepared.pixels;
     for (int y = 0; y < preview.height; ++y) {
@@ -72,12 +72,12 @@ RgbaPicture MakePreview(const PictureSet& set, const PictureSpec& spec, const Pr
                 const int a = prepared.mask[size_t(y) * preview.width + x];
                 for (int c = 0; c < 3; ++c)
                     p[c] = BlendLikeKit(p[c], a, back);
-            } else if (spec.keyed && Rgb{p[0], p[1], p[2]} == spec.key) {
+            } else if (entry.keyed && Rgb{p[0], p[1], p[2]} == entry.key) {
                 // Over the colour it is drawn on, checkered to show what the key leaves out.
                 const int shade = back == 0xF4 ? 255 : 228;
-                p[0] = uint8_t(spec.matte.r * shade / 255);
-                p[1] = uint8_t(spec.matte.g * shade / 255);
-                p[2] = uint8_t(spec.matte.b * shade / 255);
+                p[0] = uint8_t(entry.matte.r * shade / 255);
+                p[1] = uint8_t(entry.matte.g * shade / 255);
+                p[2] = uint8_t(entry.matte.b * shade / 255);
             }
         }
     }

@@ -22,6 +22,6 @@ struct SheetSection {
 
 // What the program shows of a prepared picture: masked ones blended with the
 // kit's arithmetic, sprite keys left out, both over a checkerboard.
-RgbaPicture MakePreview(const PictureSet& set, const PictureSpec& spec, const PreparedPicture& prepared, int scale);
+RgbaPicture MakePreview(const PictureSet& set, const PictureEntry& entry, const PreparedPicture& prepared, int scale);
 
 bool WriteContactSheet(const std::string& path, const std::vector<SheetSection>& sections, std::string& error);

@@ -149,14 +149,14 @@ private:
         PictureSet& set = m_manifest.sets.back();
         if (w.size() < 4)
             return Fail("expected: picture ID SOURCE WxH [grid=CxR] [key=RRGGBB] [matte=RRGGBB]");
-        PictureSpec p;
+        PictureEntry p;
         p.line = m_line;
         if (w[1].empty() || w[1].size() > 9 || w[1].find_first_not_of("0123456789") != std::string::npos)
             return Fail("picture id \"" + w[1] + "\" is not a small non-negative number");
         p.id = std::stoi(w[1]);
         if (set.layout == ScaleLayout::PairedIds && p.id % 2 != 0)
             return Fail("id " + w[1] + " is odd: with paired ids, n + 1 holds the scale 2 picture");
-        for (const PictureSpec& other : set.pictures)
+        for (const PictureEntry& other : set.pictures)
             if (other.id == p.id)
                 return Fail("id " + w[1] + " is used twice in set " + set.name);
         if (!IsPlainName(w[2], "-_"))
@@ -216,7 +216,7 @@ std::string PictureSet::FileName(const std::string& role, int scale) const
     return std::string();
 }
 
-int PictureSet::ArchiveId(const PictureSpec& picture, int scale) const
+int PictureSet::ArchiveId(const PictureEntry& picture, int scale) const
 {
     return layout == ScaleLayout::PairedIds ? picture.id + scale - 1 : picture.id;
 }

@@ -24,7 +24,7 @@ struct ArchiveFile {
     std::string name;  // file name at scale 1
 };
 
-struct PictureSpec {
+struct PictureEntry {
     int id = 0;
     std::string source;
     int width = 0;
@@ -43,12 +43,12 @@ struct PictureSet {
     SetKind kind = SetKind::Opaque;
     ScaleLayout layout = ScaleLayout::VgaFiles;
     std::vector<ArchiveFile> files;
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureEntry> pictures;
 
     // File name of a role at a scale; empty when the set has no such file.
     std::string FileName(const std::string& role, int scale) const;
     // Archive id of a picture at a scale.
-    int ArchiveId(const PictureSpec& picture, int scale) const;
+    int ArchiveId(const PictureEntry& picture, int scale) const;
 };
 
 struct Manifest {

@@ -15,17 +15,17 @@ void Flatten(const uint8_t* src, const Rgb& matte, uint8_t* dst)
 
 } // namespace
 
-bool PreparePicture(const PictureSet& set, const PictureSpec& spec, int scale, const RgbaPicture& source,
+bool PreparePicture(const PictureSet& set, const PictureEntry& entry, int scale, const RgbaPicture& source,
                     const std::string& sourcePath, PreparedPicture& prepared, std::string& error)
 {
-    const int width = spec.width * scale, height = spec.height * scale;
+    const int width = entry.width * scale, height = entry.height * scale;
     if (source.width != width || source.height != height) {
         error = sourcePath + ": is " + std::to_string(source.width) + "x" + std::to_string(source.height) +
-                ", picture " + std::to_string(spec.id) + " of set " + set.name + " must be " +
+                ", picture " + std::to_string(entry.id) + " of set " + set.name + " must be " +
                 std::to_string(width) + "x" + std::to_string(height) + " at scale " + std::to_string(scale);
         return false;
     }
-    if (spec.keyed && source.At(0, 0)[3] >= KEY_OPACITY_THRESHOLD) {
+    if (entry.keyed && source.At(0, 0)[3] >= KEY_OPACITY_THRESHOLD) {
         error = sourcePath + ": the top-left pixel must be left transparent: it carries the key colour";
         return false;
     }
@@ -43,15 +43,15 @@ bool PreparePicture(const PictureSet& set, const PictureSpec& spec, int scale, c
             if (set.kind == SetKind::Masked) {
                 Flatten(src, white, dst);
                 prepared.mask[size_t(y) * width + x] = src[3];
-            } else if (spec.keyed && src[3] < KEY_OPACITY_THRESHOLD) {
-                dst[0] = spec.key.r, dst[1] = spec.key.g, dst[2] = spec.key.b, dst[3] = 255;
-            } else if (src[3] < 255 && !spec.matted && !spec.keyed) {
+            } else if (entry.keyed && src[3] < KEY_OPACITY_THRESHOLD) {
+                dst[0] = entry.key.r, dst[1] = entry.key.g, dst[2] = entry.key.b, dst[3] = 255;
+            } else if (src[3] < 255 && !entry.matted && !entry.keyed) {
                 error = sourcePath + ": transparent pixel at " + Where(x, y) +
                         " in an opaque picture: give it a matte colour or paint it fully";
                 return false;
             } else {
-                Flatten(src, spec.matte, dst);
-                if (spec.keyed && Rgb{dst[0], dst[1], dst[2]} == spec.key) {
+                Flatten(src, entry.matte, dst);
+                if (entry.keyed && Rgb{dst[0], dst[1], dst[2]} == entry.key) {
                     error = sourcePath + ": the art uses the key colour at " + Where(x, y);
                     return false;
                 }

@@ -24,5 +24,5 @@ const int KEY_OPACITY_THRESHOLD = 128;
 
 // Checks the source against its manifest entry at the scale and prepares it. The error
 // names sourcePath.
-bool PreparePicture(const PictureSet& set, const PictureSpec& spec, int scale, const RgbaPicture& source,
+bool PreparePicture(const PictureSet& set, const PictureEntry& entry, int scale, const RgbaPicture& source,
                     const std::string& sourcePath, PreparedPicture& prepared, std::string& error);

@@ -33,7 +33,7 @@ std::string DescribeSet(const PictureSet& set)
                                                        : "; id n at scale 1, n + 1 at scale 2");
 }
 
-std::string DescribePicture(const PictureSpec& p)
+std::string DescribePicture(const PictureEntry& p)
 {
     std::string text = std::to_string(p.width) + "x" + std::to_string(p.height);
     if (p.columns > 1 || p.rows > 1)
@@ -54,13 +54,13 @@ public:
     {
         for (const PictureSet& set : m_manifest.sets) {
             SheetSection section{"set " + set.name, DescribeSet(set), {}};
-            for (const PictureSpec& spec : set.pictures) {
-                SheetItem item{std::to_string(spec.id) + "  " + spec.source, DescribePicture(spec), {}};
+            for (const PictureEntry& entry : set.pictures) {
+                SheetItem item{std::to_string(entry.id) + "  " + entry.source, DescribePicture(entry), {}};
                 for (int scale = 1; scale <= 2; ++scale) {
                     PreparedPicture prepared;
-                    if (!Pack(set, spec, scale, prepared, error))
+                    if (!Pack(set, entry, scale, prepared, error))
                         return false;
-                    item.previews[scale - 1] = MakePreview(set, spec, prepared, scale);
+                    item.previews[scale - 1] = MakePreview(set, entry, prepared, scale);
                 }
                 section.items.push_back(std::move(item));
             }
@@ -80,14 +80,14 @@ public:
     }
 
 private:
-    bool Pack(const PictureSet& set, const PictureSpec& spec, int scale, PreparedPicture& prepared,
+    bool Pack(const PictureSet& set, const PictureEntry& entry, int scale, PreparedPicture& prepared,
               std::string& error)
     {
-        const std::string path = Join(m_pictures, spec.source + "@" + std::to_string(scale) + ".png");
+        const std::string path = Join(m_pictures, entry.source + "@" + std::to_string(scale) + ".png");
         RgbaPicture source;
-        if (!ReadPng(path, source, error) || !PreparePicture(set, spec, scale, source, path, prepared, error))
+        if (!ReadPng(path, source, error) || !PreparePicture(set, entry, scale, source, path, prepared, error))
             return false;
-        const int id = set.ArchiveId(spec, scale);
+        const int id = set.ArchiveId(entry, scale);
         const std::string data = set.FileName("data", scale);
         m_indexOf[data] = set.FileName("index", scale);
         if (!m_images[data].Add(id, EncodeRgbPng(prepared.pixels), error)) {

@@ -24,14 +24,14 @@
 
 namespace {
 
-struct WindowSpec {
+struct WindowPlan {
     std::wstring title;
     std::wstring cls;
     DWORD exStyle = 0;
     HWND hwnd = nullptr;
 };
 
-std::vector<WindowSpec> g_windows;
+std::vector<WindowPlan> g_windows;
 HANDLE g_log = INVALID_HANDLE_VALUE;
 bool g_keepOpen = false;
 int g_open = 0;
@@ -128,11 +128,11 @@ bool ParseArguments()
         } else if (std::wcscmp(argv[i], L"--keep-open") == 0) {
             g_keepOpen = true;
         } else if (std::wcscmp(argv[i], L"--window") == 0 && i + 3 < argc) {
-            WindowSpec spec;
-            spec.title = argv[i + 1];
-            spec.cls = argv[i + 2];
-            spec.exStyle = static_cast<DWORD>(std::wcstoul(argv[i + 3], nullptr, 0));
-            g_windows.push_back(spec);
+            WindowPlan plan;
+            plan.title = argv[i + 1];
+            plan.cls = argv[i + 2];
+            plan.exStyle = static_cast<DWORD>(std::wcstoul(argv[i + 3], nullptr, 0));
+            g_windows.push_back(plan);
             i += 3;
         }
     }
@@ -156,32 +156,32 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
     int screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     for (size_t i = 0; i < g_windows.size(); ++i) {
-        WindowSpec& spec = g_windows[i];
+        WindowPlan& plan = g_windows[i];
         WNDCLASSEXW existing{sizeof(existing)};
-        if (!::GetClassInfoExW(instance, spec.cls.c_str(), &existing)) {
+        if (!::GetClassInfoExW(instance, plan.cls.c_str(), &existing)) {
             WNDCLASSEXW wc{sizeof(wc)};
             wc.lpfnWndProc = WindowProc;
             wc.hInstance = instance;
             wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-            wc.lpszClassName = spec.cls.c_str();
+            wc.lpszClassName = plan.cls.c_str();
             if (!::RegisterClassExW(&wc))
                 return 3;
         }
         int offset = static_cast<int>(i % 8) * 8;
         // The extended style is applied after creation too: bits such as 0x80000000
         // are not creation styles on a desktop but must read back from GWL_EXSTYLE.
-        spec.hwnd = ::CreateWindowExW(spec.exStyle & 0x7FFFFFFF, spec.cls.c_str(), spec.title.c_str(),
+        plan.hwnd = ::CreateWindowExW(plan.exStyle & 0x7FFFFFFF, plan.cls.c_str(), plan.title.c_str(),
                                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, offset,
                                       30 + offset, screenWidth * 3 / 4, screenHeight / 2, nullptr, nullptr,
                                       instance, nullptr);
-        if (!spec.hwnd)
+        if (!plan.hwnd)
             return 4;
-        if (spec.exStyle & 0x80000000)
-            ::SetWindowLongW(spec.hwnd, GWL_EXSTYLE, static_cast<LONG>(spec.exStyle));
+        if (plan.exStyle & 0x80000000)
+            ::SetWindowLongW(plan.hwnd, GWL_EXSTYLE, static_cast<LONG>(plan.exStyle));
         ++g_open;
-        ::ShowWindow(spec.hwnd, SW_SHOW);
-        ::SetForegroundWindow(spec.hwnd);
-        ::UpdateWindow(spec.hwnd);
+        ::ShowWindow(plan.hwnd, SW_SHOW);
+        ::SetForegroundWindow(plan.hwnd);
+        ::UpdateWindow(plan.hwnd);
     }
     for (size_t i = 0; i < g_windows.size(); ++i)
         Log("%u HWND %llx", static_cast<unsigned>(i), static_cast<unsigned long long>(

@@ -16,7 +16,7 @@ namespace fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct PngSpec {
+struct PngShape {
     int width = 1;
     int height = 1;
     int bitDepth = 8;
@@ -51,36 +51,36 @@ inline void NoFlush(png_structp) {}
 
 // Packs samples into PNG rows: several per byte below 8 bits, most significant
 // first; big-endian pairs at 16 bits.
-inline std::vector<Bytes> PackRows(const PngSpec& spec)
+inline std::vector<Bytes> PackRows(const PngShape& shape)
 {
-    const int channels = ChannelsOf(spec.colorType);
-    const int perRow = spec.width * channels;
-    std::vector<Bytes> rows(spec.height);
-    for (int y = 0; y < spec.height; ++y) {
+    const int channels = ChannelsOf(shape.colorType);
+    const int perRow = shape.width * channels;
+    std::vector<Bytes> rows(shape.height);
+    for (int y = 0; y < shape.height; ++y) {
         Bytes& row = rows[y];
-        row.assign((static_cast<size_t>(perRow) * spec.bitDepth + 7) / 8, 0);
+        row.assign((static_cast<size_t>(perRow) * shape.bitDepth + 7) / 8, 0);
         for (int i = 0; i < perRow; ++i) {
-            const unsigned v = spec.samples.at(static_cast<size_t>(y) * perRow + i);
-            if (spec.bitDepth == 16) {
+            const unsigned v = shape.samples.at(static_cast<size_t>(y) * perRow + i);
+            if (shape.bitDepth == 16) {
                 row[2 * i] = static_cast<std::uint8_t>(v >> 8);
                 row[2 * i + 1] = static_cast<std::uint8_t>(v);
-            } else if (spec.bitDepth == 8) {
+            } else if (shape.bitDepth == 8) {
                 row[i] = static_cast<std::uint8_t>(v);
             } else {
-                const int bit = i * spec.bitDepth;
-                row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - spec.bitDepth - bit % 8));
+                const int bit = i * shape.bitDepth;
+                row[bit / 8] |= static_cast<std::uint8_t>(v << (8 - shape.bitDepth - bit % 8));
             }
         }
     }
     return rows;
 }
 
-inline Bytes WritePng(const PngSpec& spec)
+inline Bytes WritePng(const PngShape& shape)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    std::vector<Bytes> rows = PackRows(spec);
+    std::vector<Bytes> rows = PackRows(shape);
     std::vector<png_bytep> table;
     for (Bytes& row : rows)
         table.push_back(row.data());
@@ -90,15 +90,15 @@ inline Bytes WritePng(const PngSpec& spec)
         return {};
     }
     png_set_write_fn(png, &out, AppendToVector, NoFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, shape.width, shape.height, shape.bitDepth, shape.colorType,
+                 shape.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    if (spec.gamma != 0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (!shape.palette.empty())
+        png_set_PLTE(png, info, shape.palette.data(), static_cast<int>(shape.palette.size()));
+    if (!shape.paletteAlpha.empty())
+        png_set_tRNS(png, info, shape.paletteAlpha.data(), static_cast<int>(shape.paletteAlpha.size()), nullptr);
+    if (shape.gamma != 0)
+        png_set_gAMA(png, info, shape.gamma);
     png_write_info(png, info);
     png_write_image(png, table.data());
     png_write_end(png, nullptr);
@@ -109,15 +109,15 @@ inline Bytes WritePng(const PngSpec& spec)
 // An 8-bit RGB picture from top-down 0xRRGGBB values.
 inline Bytes WriteRgbPng(int width, int height, const std::vector<std::uint32_t>& pixels)
 {
-    PngSpec spec;
-    spec.width = width;
-    spec.height = height;
+    PngShape shape;
+    shape.width = width;
+    shape.height = height;
     for (std::uint32_t p : pixels) {
-        spec.samples.push_back((p >> 16) & 0xFF);
-        spec.samples.push_back((p >> 8) & 0xFF);
-        spec.samples.push_back(p & 0xFF);
+        shape.samples.push_back((p >> 16) & 0xFF);
+        shape.samples.push_back((p >> 8) & 0xFF);
+        shape.samples.push_back(p & 0xFF);
     }
-    return WritePng(spec);
+    return WritePng(shape);
 }
 
 struct IndexRecord {

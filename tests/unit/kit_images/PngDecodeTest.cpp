@@ -12,7 +12,7 @@
 namespace {
 
 using fixtures::Bytes;
-using fixtures::PngSpec;
+using fixtures::PngShape;
 
 bool Decode(CPixelImage& image, Bytes bytes)
 {
@@ -20,14 +20,14 @@ bool Decode(CPixelImage& image, Bytes bytes)
     return image.LoadPng(stream);
 }
 
-PngSpec Grey(int bitDepth, std::vector<unsigned> samples)
+PngShape Grey(int bitDepth, std::vector<unsigned> samples)
 {
-    PngSpec spec;
-    spec.width = static_cast<int>(samples.size());
-    spec.bitDepth = bitDepth;
-    spec.colorType = PNG_COLOR_TYPE_GRAY;
-    spec.samples = std::move(samples);
-    return spec;
+    PngShape shape;
+    shape.width = static_cast<int>(samples.size());
+    shape.bitDepth = bitDepth;
+    shape.colorType = PNG_COLOR_TYPE_GRAY;
+    shape.samples = std::move(samples);
+    return shape;
 }
 
 std::vector<png_color> ThreeColours()
@@ -35,20 +35,20 @@ std::vector<png_color> ThreeColours()
     return {{255, 0, 0}, {0, 128, 0}, {10, 20, 30}};
 }
 
-PngSpec Palette(int bitDepth)
+PngShape Palette(int bitDepth)
 {
-    PngSpec spec;
-    spec.width = 4;
-    spec.bitDepth = bitDepth;
-    spec.colorType = PNG_COLOR_TYPE_PALETTE;
-    spec.palette = ThreeColours();
-    spec.samples = {2, 0, 1, 0};
-    return spec;
+    PngShape shape;
+    shape.width = 4;
+    shape.bitDepth = bitDepth;
+    shape.colorType = PNG_COLOR_TYPE_PALETTE;
+    shape.palette = ThreeColours();
+    shape.samples = {2, 0, 1, 0};
+    return shape;
 }
 
 struct DecodeCase {
     std::string name;
-    PngSpec spec;
+    PngShape shape;
     std::vector<Color> expected;  // the first row, left to right
 };
 
@@ -63,13 +63,13 @@ std::vector<DecodeCase> DecodeCases()
     // Most significant byte, not rounded: 0x12FF gives 0x12.
     cases.push_back({"grey16", Grey(16, {0x12FF, 0xFF00, 0x0080}), {grey(0x12), grey(0xFF), grey(0)}});
     const Color red = MakeColor(255, 0, 0), green = MakeColor(0, 128, 0), blue = MakeColor(10, 20, 30);
-    cases.push_back({"palette1", [] { PngSpec s = Palette(1); s.palette.resize(2); s.samples = {1, 0, 0, 1}; return s; }(),
+    cases.push_back({"palette1", [] { PngShape s = Palette(1); s.palette.resize(2); s.samples = {1, 0, 0, 1}; return s; }(),
                      {green, red, red, green}});
     cases.push_back({"palette2", Palette(2), {blue, red, green, red}});
     cases.push_back({"palette4", Palette(4), {blue, red, green, red}});
     cases.push_back({"palette8", Palette(8), {blue, red, green, red}});
     {
-        PngSpec s;
+        PngShape s;
         s.width = 2;
         s.samples = {255, 0, 0, 1, 2, 3};
         cases.push_back({"rgb8", s, {red, MakeColor(1, 2, 3)}});
@@ -79,7 +79,7 @@ std::vector<DecodeCase> DecodeCases()
     }
     // A file gamma equal to 1/2.2 cancels against the screen's 2.2.
     {
-        PngSpec s = Grey(8, {0, 128, 255});
+        PngShape s = Grey(8, {0, 128, 255});
         s.gamma = 1 / 2.2;
         cases.push_back({"grey8_gamma_neutral", s, {grey(0), grey(128), grey(255)}});
     }
@@ -91,9 +91,9 @@ TEST(PngDecode, EveryDepthAndColourTypeDecodesToRgb)
     for (const DecodeCase& c : DecodeCases()) {
         SCOPED_TRACE(c.name);
         CPixelImage image;
-        ASSERT_TRUE(Decode(image, fixtures::WritePng(c.spec)));
-        ASSERT_EQ(image.Width(), c.spec.width);
-        ASSERT_EQ(image.Height(), c.spec.height);
+        ASSERT_TRUE(Decode(image, fixtures::WritePng(c.shape)));
+        ASSERT_EQ(image.Width(), c.shape.width);
+        ASSERT_EQ(image.Height(), c.shape.height);
         for (size_t x = 0; x < c.expected.size(); ++x)
             EXPECT_EQ(image.GetPixel(static_cast<int>(x), 0), c.expected[x]) << "pixel " << x;
     }
@@ -101,10 +101,10 @@ TEST(PngDecode, EveryDepthAndColourTypeDecodesToRgb)
 
 TEST(PngDecode, LinearFileGammaIsCorrectedForTheScreen)
 {
-    PngSpec spec = Grey(8, {0, 128, 255});
-    spec.gamma = 1.0;
+    PngShape shape = Grey(8, {0, 128, 255});
+    shape.gamma = 1.0;
     CPixelImage image;
-    ASSERT_TRUE(Decode(image, fixtures::WritePng(spec)));
+    ASSERT_TRUE(Decode(image, fixtures::WritePng(shape)));
     const int expected = static_cast<int>(std::lround(255 * std::pow(128 / 255.0, 1 / 2.2)));  // 186
     EXPECT_NEAR(ColorRed(image.GetPixel(1, 0)), expected, 1);
     EXPECT_EQ(image.GetPixel(0, 0), MakeColor(0, 0, 0));
@@ -147,13 +147,13 @@ TEST(PngDecode, InterlacedPictureDecodesLikeAPlainOne)
     std::vector<std::uint32_t> pixels(9 * 9);
     for (size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint32_t>(i * 0x030507);
-    PngSpec spec;
-    spec.width = spec.height = 9;
-    spec.interlaced = true;
+    PngShape shape;
+    shape.width = shape.height = 9;
+    shape.interlaced = true;
     for (std::uint32_t p : pixels)
-        spec.samples.insert(spec.samples.end(), {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
+        shape.samples.insert(shape.samples.end(), {(p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF});
     CPixelImage image;
-    ASSERT_TRUE(Decode(image, fixtures::WritePng(spec)));
+    ASSERT_TRUE(Decode(image, fixtures::WritePng(shape)));
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
             const std::uint32_t p = pixels[y * 9 + x];
@@ -167,7 +167,7 @@ TEST(PngDecode, AlphaAndTransparencyAreCompositedOverWhite)
 {
     const Color white = MakeColor(255, 255, 255);
     {
-        PngSpec s;
+        PngShape s;
         s.width = 3;
         s.colorType = PNG_COLOR_TYPE_RGB_ALPHA;
         s.samples = {255, 0, 0, 255, 0, 0, 0, 0, 0, 0, 0, 128};
@@ -178,7 +178,7 @@ TEST(PngDecode, AlphaAndTransparencyAreCompositedOverWhite)
         EXPECT_EQ(image.GetPixel(2, 0), MakeColor(127, 127, 127));
     }
     {
-        PngSpec s;
+        PngShape s;
         s.width = 2;
         s.colorType = PNG_COLOR_TYPE_GRAY_ALPHA;
         s.samples = {0, 0, 100, 255};
@@ -188,7 +188,7 @@ TEST(PngDecode, AlphaAndTransparencyAreCompositedOverWhite)
         EXPECT_EQ(image.GetPixel(1, 0), MakeColor(100, 100, 100));
     }
     {
-        PngSpec s = Palette(8);
+        PngShape s = Palette(8);
         s.paletteAlpha = {255, 0};  // red opaque, green transparent, blue without entry: opaque
         CPixelImage image;
         ASSERT_TRUE(Decode(image, fixtures::WritePng(s)));
