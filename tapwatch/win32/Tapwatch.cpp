@@ -21,6 +21,7 @@ constexpr DWORD MODULE_NAME_CHARS = 32768;
 HINSTANCE g_instance = nullptr;
 HWND g_hookWindow = nullptr;
 HWND g_taskbar = nullptr;
+bool g_taskbarFoundAtStart = false;
 bool g_hooked = false; // the taskbar's previous procedure is held by the DLL
 HANDLE g_sharedMapping = nullptr;
 HookShared* g_shared = nullptr;
@@ -56,11 +57,29 @@ void Hook()
         SendHookCommand(HOOK_ATTACH);
 }
 
+// Writes the taskbar's procedure from before the hook, as the DLL reported it;
+// a 64-bit procedure keeps its low half in the DWORD.
+void RecordOldProc()
+{
+    WriteFlipdeckDword(L"OldProc", g_shared ? static_cast<DWORD>(g_shared->previousProc) : 0);
+}
+
 VOID CALLBACK RehookTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD)
 {
-    if (!g_taskbar)
+    if (!g_taskbarFoundAtStart)
         return;
     g_hookWindow = hwnd;
+    if (!::IsWindow(g_taskbar)) {
+        // The shell was restarted: its new taskbar has never seen the hook,
+        // and the old one took its subclass with it.
+        g_hooked = false;
+        if (g_shared)
+            g_shared->previousProc = 0;
+        Hook();
+        if (g_hooked)
+            RecordOldProc();
+        return;
+    }
     SendHookCommand(HOOK_REHOOK);
 }
 
@@ -70,9 +89,9 @@ LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_CREATE:
         g_hookWindow = hwnd;
         Hook();
-        // Only the DLL can read another process's window procedure; a 64-bit
-        // procedure keeps its low half in the DWORD.
-        WriteFlipdeckDword(L"OldProc", g_shared ? static_cast<DWORD>(g_shared->previousProc) : 0);
+        g_taskbarFoundAtStart = g_taskbar != nullptr;
+        // Only the DLL can read another process's window procedure.
+        RecordOldProc();
         ::SetTimer(hwnd, REHOOK_TIMER_ID, REHOOK_TIMER_MS, RehookTimerProc);
         return 0;
     case WM_COMMAND:

@@ -260,6 +260,37 @@ TEST_F(Tapwatch, AfterExitTheTaskbarHasItsOwnProcedureBack)
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
 }
 
+TEST_F(Tapwatch, ARestartedTaskbarIsHookedAgain)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-restart"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    Put(L"Tab", 3);
+    Put(L"OldProc", 0); // written again once the new taskbar is hooked
+
+    HWND oldTaskbar = m_shell.Taskbar();
+    m_shell.Stop();
+    ASSERT_FALSE(::IsWindow(oldTaskbar));
+    ASSERT_TRUE(m_shell.Start());
+    ASSERT_NE(oldTaskbar, m_shell.Taskbar());
+    DWORD oldProc = 0;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
+    }, 15000)) << "the re-hook timer did not find the new taskbar";
+    EXPECT_TRUE(m_tapwatch.Running());
+
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return folder.Starts().size() == 1; }));
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+
+    // Leaving still hands the new taskbar its own procedure back.
+    ASSERT_TRUE(StopTapwatch());
+    m_shell.ClearLog();
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner)}));
+    EXPECT_EQ(folder.Starts(), std::vector<std::string>{"START -m"});
+}
+
 TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
 {
     PrivateFolder folder;
