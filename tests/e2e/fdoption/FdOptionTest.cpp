@@ -300,4 +300,28 @@ TEST_F(FdOption, PanelSettingsAndGesturesAreSavedToTheSwitchersKey)
     EXPECT_FALSE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"Close Btn", &untouched)) << "unchanged values are not written";
 }
 
+TEST_F(FdOption, SettingsOverAReadOnlyKeyFailVisiblyAndTheListIsStillSaved)
+{
+    e2e::ReadOnlyRegistryKey readOnly(FLIPDECK_KEY);
+    ASSERT_TRUE(readOnly.Applied());
+    ASSERT_NE(nullptr, Start());
+    PostMessageW(Item(IDC_EXCEPT_ADD), BM_CLICK, 0, 0);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ListCount() == 1; }));
+    SendMessageW(Item(IDC_EXCEPT_TITLE), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"Inbox"));
+    SendMessageW(Item(IDC_PANEL_FIRST_CHECK + 4), BM_SETCHECK, BST_UNCHECKED, 0);
+    PostMessageW(Item(IDC_OPTIONS_SAVE), BM_CLICK, 0, 0);
+
+    HWND box = WaitForMessageBox(m_program.Id());
+    ASSERT_NE(nullptr, box) << "the failure is shown";
+    EXPECT_NE(std::wstring::npos, MessageBoxText(box).find(L"settings could not be saved"))
+        << e2e::Narrow(MessageBoxText(box));
+    DWORD today = 0;
+    EXPECT_FALSE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"Today", &today));
+    Bytes saved;
+    ASSERT_TRUE(ReadFileBytes(ExceptPath(), saved));
+    EXPECT_EQ(L"Inbox", DecodeExceptFile(saved).entries.at(0).title);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !IsWindow(box); }));
+}
+
 }  // namespace

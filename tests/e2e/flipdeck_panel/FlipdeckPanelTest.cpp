@@ -428,4 +428,21 @@ TEST_F(FlipdeckPanel, HiddenButtonsAndTodayLeaveOnlyTheTaskRows)
     EXPECT_TRUE(PanelClosed());
 }
 
+TEST_F(FlipdeckPanel, AReadOnlyKeyKeepsItsSettingsAndTheMissingOnesShow)
+{
+    ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, L"Today", 0));
+    e2e::ReadOnlyRegistryKey readOnly(FLIPDECK_KEY);
+    ASSERT_TRUE(readOnly.Applied());
+    StartWindows({L"Alpha", L"Bravo"});
+    OpenPanel();
+    // The button bar (its values could not be created) over two task rows, no Today row.
+    EXPECT_EQ(m_rect.bottom - m_rect.top, 23 * m_s + 20 * m_s * 2 + 45 * m_s);
+    DWORD value = 0;
+    EXPECT_FALSE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"Close Btn", &value));
+    // The first row is now the front task, Bravo; the second is Alpha.
+    e2e::Tap(RowCentre(1));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == m_apps.Window(0); }));
+    EXPECT_TRUE(PanelClosed());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "e2e.h"
 
+#include <sddl.h>
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -471,6 +472,36 @@ bool WriteRegistryDword(const wchar_t* subKey, const wchar_t* name, DWORD value)
               ERROR_SUCCESS;
     ::RegCloseKey(key);
     return ok;
+}
+
+ReadOnlyRegistryKey::ReadOnlyRegistryKey(const wchar_t* subKey)
+{
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, subKey, 0, nullptr, 0, KEY_ALL_ACCESS | WRITE_DAC | READ_CONTROL,
+                          nullptr, &m_key, nullptr) != ERROR_SUCCESS) {
+        m_key = nullptr;
+        return;
+    }
+    DWORD size = 0;
+    ::RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, nullptr, &size);
+    m_savedDescriptor.resize(size);
+    if (size == 0 || ::RegGetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_savedDescriptor.data(), &size) !=
+                         ERROR_SUCCESS)
+        return;
+    PSECURITY_DESCRIPTOR readOnly = nullptr;
+    // A protected list with one entry: everyone may read the key.
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly,
+                                                                 nullptr))
+        return;
+    m_applied = ::RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, readOnly) == ERROR_SUCCESS;
+    ::LocalFree(readOnly);
+}
+
+ReadOnlyRegistryKey::~ReadOnlyRegistryKey()
+{
+    if (m_applied)
+        ::RegSetKeySecurity(m_key, DACL_SECURITY_INFORMATION, m_savedDescriptor.data());
+    if (m_key)
+        ::RegCloseKey(m_key);
 }
 
 bool WriteRegistryString(const wchar_t* subKey, const wchar_t* name, const std::wstring& value)

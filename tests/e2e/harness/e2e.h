@@ -145,6 +145,23 @@ bool ReadRegistryString(const wchar_t* subKey, const wchar_t* name, std::wstring
 bool WriteRegistryDword(const wchar_t* subKey, const wchar_t* name, DWORD value);
 bool WriteRegistryString(const wchar_t* subKey, const wchar_t* name, const std::wstring& value);
 
+// Makes a key (created when missing) readable by everyone and writable by
+// nobody for the lifetime of the object; its own access list comes back at
+// the end, through a handle opened before the change.
+class ReadOnlyRegistryKey {
+public:
+    explicit ReadOnlyRegistryKey(const wchar_t* subKey);
+    ~ReadOnlyRegistryKey();
+    ReadOnlyRegistryKey(const ReadOnlyRegistryKey&) = delete;
+    ReadOnlyRegistryKey& operator=(const ReadOnlyRegistryKey&) = delete;
+    bool Applied() const { return m_applied; }
+
+private:
+    HKEY m_key = nullptr;
+    std::vector<BYTE> m_savedDescriptor;
+    bool m_applied = false;
+};
+
 // Ends every process whose executable has this name (e.g. L"Flipdeck.exe").
 void KillProcessesNamed(const std::wstring& exeName);
 int CountProcessesNamed(const std::wstring& exeName);

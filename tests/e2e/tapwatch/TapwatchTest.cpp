@@ -291,6 +291,30 @@ TEST_F(Tapwatch, ARestartedTaskbarIsHookedAgain)
     EXPECT_EQ(folder.Starts(), std::vector<std::string>{"START -m"});
 }
 
+TEST_F(Tapwatch, AReadOnlyKeyStillDrivesTheGestures)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-read-only"));
+    e2e::ResetSuiteRegistry();
+    Put(L"Tab", 3);
+    e2e::ReadOnlyRegistryKey readOnly(FLIPDECK_KEY);
+    ASSERT_TRUE(readOnly.Applied());
+    ASSERT_TRUE(m_tapwatch.Start(folder.Path(L"Tapwatch.exe")));
+    ASSERT_TRUE(e2e::WaitForWindow(L"FDHook", L"FDHook"));
+    // Waiting for input means the window's creation, and the hook, are done.
+    ASSERT_TRUE(m_tapwatch.WaitIdle());
+
+    // "Tab and Hold" is missing and cannot be written: the hold uses 2 all the same.
+    Hold(m_corner, [&] { return folder.Starts().size() == 1; });
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return folder.Starts().size() == 2; }));
+    EXPECT_EQ(folder.Starts(), (std::vector<std::string>{"START", "START -m"}));
+    DWORD value = 0;
+    EXPECT_FALSE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"Tab and Hold", &value));
+    EXPECT_FALSE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &value));
+    EXPECT_TRUE(m_tapwatch.Running());
+}
+
 TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
 {
     PrivateFolder folder;
