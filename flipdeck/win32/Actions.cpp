@@ -19,8 +19,6 @@ const wchar_t TASK_IGNORE_VALUE[] = L"Task Ignore";
 const wchar_t SOFT_RESET_QUESTION[] =
     L"All unsaved data will lost. Do you really want to soft reset your Pocket PC?";
 const wchar_t SOFT_RESET_CAPTION[] = L"Flipdeck";
-// The skinned box answers this when it could not load its pictures.
-constexpr int MESSAGE_BOX_SKIN_FAILED = 48;
 
 enum SystemCommand { COMMAND_POWER = 0, COMMAND_SOFT_RESET, COMMAND_SCREEN_CAPTURE, COMMAND_PROCESS_MONITOR };
 

@@ -283,8 +283,11 @@ void CProcessListWnd::TerminateSelected()
         return;
     CWnd* owner = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
     CSkinMessageBox box(owner);
-    const int answer = box.Show(TERMINATE_WARNING, TERMINATE_CAPTION, TERMINATE_STYLE, FALSE, FALSE);
-    // A skin that failed to load (48) counts as a refusal.
+    int answer = box.Show(TERMINATE_WARNING, TERMINATE_CAPTION, TERMINATE_STYLE, FALSE, FALSE);
+    // Without its skin the box shows nothing; the warning must still be seen
+    // and answered, so the system's box asks instead.
+    if (answer == MESSAGE_BOX_SKIN_FAILED)
+        answer = ::MessageBoxW(owner ? owner->m_hWnd : nullptr, TERMINATE_WARNING, TERMINATE_CAPTION, TERMINATE_STYLE);
     if ((answer & 0x0F) != IDOK)
         return;
     KernelHandle process(::OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, record.processId));

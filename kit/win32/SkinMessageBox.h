@@ -18,6 +18,9 @@
 
 class CSkinImage;
 
+// What Show returns when the box could not load its skin and showed nothing.
+constexpr int MESSAGE_BOX_SKIN_FAILED = 48;
+
 class CSkinMessageBox : public CDialog {
 public:
     // parent may be null. Looks the skin's six message box files up at once.
@@ -25,7 +28,8 @@ public:
     ~CSkinMessageBox() override;
 
     // Runs the box modally: the pressed button's id, with 0x10 (ticked) or 0x20
-    // (not ticked) when the tick box is shown; 48 when the skin cannot be loaded.
+    // (not ticked) when the tick box is shown; MESSAGE_BOX_SKIN_FAILED when the skin
+    // cannot be loaded.
     int Show(const std::wstring& text, const std::wstring& caption, UINT style, BOOL showTickBox, BOOL ticked);
 
     BOOL LoadPictures();

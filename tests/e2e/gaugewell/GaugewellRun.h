@@ -30,12 +30,12 @@ struct GaugeRows {
 
 class GaugewellRun {
 public:
-    bool Start()
+    bool Start(const std::wstring& exe = e2e::ProgramPath(L"Gaugewell.exe"))
     {
         e2e::KillProcessesNamed(L"Gaugewell.exe");
         m_log = e2e::ScratchPath(L"gaugewell-rows.txt");
         ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", m_log.c_str());
-        if (!m_shell.Start() || !m_process.Start(e2e::ProgramPath(L"Gaugewell.exe")))
+        if (!m_shell.Start() || !m_process.Start(exe))
             return false;
         m_frame = e2e::WaitForWindow(nullptr, L"Gaugewell", 10000);
         return m_frame != nullptr;
