@@ -1,6 +1,6 @@
-// The task switcher and the monitor copied into a folder of their own, without
-// the skin and sound folders beside them: both still start and work, without
-// pictures, and ask their questions through the system's message box.
+// The task switcher and the monitor copied into a folder of their own, with the
+// skin and sound folders missing or cut short: both still start and work,
+// without pictures, and ask their questions through the system's message box.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,16 +11,53 @@
 
 namespace {
 
-// A folder holding only the program, as an install that lost its skin would.
-std::wstring CopyWithoutSkin(const wchar_t* program)
+enum class Skin { Missing, Damaged };
+
+// Copies a folder's files with every archive and sound cut to half its length;
+// the two text files that name them stay whole, so the programs do reach them.
+bool CopyDamaged(const std::wstring& from, const std::wstring& to)
+{
+    ::CreateDirectoryW(to.c_str(), nullptr);
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW((from + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool ok = true;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        const std::wstring name = found.cFileName;
+        const std::wstring target = to + L"\\" + name;
+        ok = ::CopyFileW((from + L"\\" + name).c_str(), target.c_str(), FALSE) && ok;
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, L".inf") == 0)
+            continue;
+        HANDLE file = ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        ok = file != INVALID_HANDLE_VALUE && ok;
+        if (file != INVALID_HANDLE_VALUE) {
+            ::SetFilePointer(file, static_cast<LONG>(found.nFileSizeLow / 2), nullptr, FILE_BEGIN);
+            ok = ::SetEndOfFile(file) && ok;
+            ::CloseHandle(file);
+        }
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return ok;
+}
+
+// A folder holding the program and, for a damaged skin, cut copies of the skin
+// and sound folders; empty when the copy failed.
+std::wstring CopyProgram(const wchar_t* program, Skin skin)
 {
     const std::wstring folder = e2e::ScratchPath(std::wstring(L"skinless-") + program) + L"\\";
     ::CreateDirectoryW(folder.c_str(), nullptr);
     const std::wstring copy = folder + program;
     if (!::CopyFileW(e2e::ProgramPath(program).c_str(), copy.c_str(), FALSE))
         return L"";
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder + L"interfaces").c_str()));
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, ::GetFileAttributesW((folder + L"Sound").c_str()));
+    if (skin == Skin::Damaged) {
+        for (const wchar_t* sub : {L"interfaces", L"Sound"}) {
+            if (!CopyDamaged(e2e::ProgramPath(sub), folder + sub))
+                return L"";
+        }
+    }
     return copy;
 }
 
@@ -47,7 +84,7 @@ bool NamesAscending(const GaugeRows& r)
     return true;
 }
 
-class Skinless : public testing::Test {
+class Skinless : public testing::TestWithParam<Skin> {
 protected:
     void SetUp() override
     {
@@ -88,9 +125,9 @@ protected:
     RECT m_panelRect{};
 };
 
-TEST_F(Skinless, TheSwitcherListsSwitchesAndAsksThroughTheSystemBox)
+TEST_P(Skinless, TheSwitcherListsSwitchesAndAsksThroughTheSystemBox)
 {
-    const std::wstring exe = CopyWithoutSkin(L"Flipdeck.exe");
+    const std::wstring exe = CopyProgram(L"Flipdeck.exe", GetParam());
     ASSERT_FALSE(exe.empty());
     e2e::Shell shell;
     ASSERT_TRUE(shell.Start());
@@ -118,9 +155,9 @@ TEST_F(Skinless, TheSwitcherListsSwitchesAndAsksThroughTheSystemBox)
     EXPECT_FALSE(e2e::HasLine(shell.Lines(), "RESTART"));
 }
 
-TEST_F(Skinless, TheMonitorMeasuresAndWarnsThroughTheSystemBox)
+TEST_P(Skinless, TheMonitorMeasuresAndWarnsThroughTheSystemBox)
 {
-    const std::wstring exe = CopyWithoutSkin(L"Gaugewell.exe");
+    const std::wstring exe = CopyProgram(L"Gaugewell.exe", GetParam());
     ASSERT_FALSE(exe.empty());
     e2e::Process load;
     ASSERT_TRUE(load.Start(e2e::DriverDir() + L"GaugeLoad.exe", L"idle"));
@@ -147,5 +184,10 @@ TEST_F(Skinless, TheMonitorMeasuresAndWarnsThroughTheSystemBox)
     EXPECT_TRUE(load.WaitExit(5000));
     EXPECT_TRUE(run.Proc().Running());
 }
+
+INSTANTIATE_TEST_SUITE_P(SkinFolder, Skinless, testing::Values(Skin::Missing, Skin::Damaged),
+                         [](const testing::TestParamInfo<Skin>& info) {
+                             return info.param == Skin::Missing ? "Missing" : "Damaged";
+                         });
 
 }  // namespace
