@@ -12,12 +12,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 #include <string>
 
 #include "platform/aygshell/aygshell.h"
+#include "platform/common/LineLog.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ const UINT WM_BROADCAST_RESET = WM_APP + 1;
 
 HWND g_taskbar = nullptr;
 HWND g_today = nullptr;
-HANDLE g_log = INVALID_HANDLE_VALUE;
+LineLog g_log;
 UINT g_deviceRequestMessage = 0;
 UINT g_fullScreenMessage = 0;
 HWND g_fullScreenOwner = nullptr;
@@ -43,24 +43,6 @@ int Scale()
 {
     int height = ::GetSystemMetrics(SM_CYSCREEN);
     return height == 480 || height == 640 ? 2 : 1;
-}
-
-void Log(const char* format, ...)
-{
-    if (g_log == INVALID_HANDLE_VALUE)
-        return;
-    char line[160];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(line, sizeof(line) - 1, format, args);
-    va_end(args);
-    if (n < 0)
-        return;
-    if (n > static_cast<int>(sizeof(line)) - 2)
-        n = sizeof(line) - 2;
-    line[n++] = '\n';
-    DWORD written = 0;
-    ::WriteFile(g_log, line, n, &written, nullptr);
 }
 
 void LayOut()
@@ -94,15 +76,46 @@ HFONT MakeFont(int height, int weight)
                          L"Tahoma");
 }
 
+// One WM_PAINT drawn into a memory bitmap and copied to the window as a whole
+// when the object ends, so the clock and gradients never flicker.
+class BufferedPaint {
+public:
+    explicit BufferedPaint(HWND hwnd) : m_hwnd(hwnd)
+    {
+        m_target = ::BeginPaint(hwnd, &m_ps);
+        ::GetClientRect(hwnd, &m_client);
+        m_dc = ::CreateCompatibleDC(m_target);
+        m_bitmap = ::CreateCompatibleBitmap(m_target, m_client.right, m_client.bottom);
+        m_oldBitmap = ::SelectObject(m_dc, m_bitmap);
+    }
+    ~BufferedPaint()
+    {
+        ::BitBlt(m_target, 0, 0, m_client.right, m_client.bottom, m_dc, 0, 0, SRCCOPY);
+        ::SelectObject(m_dc, m_oldBitmap);
+        ::DeleteObject(m_bitmap);
+        ::DeleteDC(m_dc);
+        ::EndPaint(m_hwnd, &m_ps);
+    }
+    BufferedPaint(const BufferedPaint&) = delete;
+    BufferedPaint& operator=(const BufferedPaint&) = delete;
+    HDC Dc() const { return m_dc; }
+    const RECT& Client() const { return m_client; }
+
+private:
+    HWND m_hwnd;
+    PAINTSTRUCT m_ps{};
+    HDC m_target = nullptr;
+    RECT m_client{};
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
+};
+
 void PaintTaskbar(HWND hwnd)
 {
-    PAINTSTRUCT ps;
-    HDC target = ::BeginPaint(hwnd, &ps);
-    RECT rc;
-    ::GetClientRect(hwnd, &rc);
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, rc.right, rc.bottom);
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    BufferedPaint paint(hwnd);
+    HDC dc = paint.Dc();
+    const RECT rc = paint.Client();
 
     int s = Scale();
     FillGradient(dc, rc, RGB(24, 72, 168), RGB(8, 32, 96));
@@ -123,23 +136,13 @@ void PaintTaskbar(HWND hwnd)
     ::DrawTextW(dc, L"\u25A4", -1, &corner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, oldFont);
     ::DeleteObject(font);
-
-    ::BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    ::EndPaint(hwnd, &ps);
 }
 
 void PaintToday(HWND hwnd)
 {
-    PAINTSTRUCT ps;
-    HDC target = ::BeginPaint(hwnd, &ps);
-    RECT rc;
-    ::GetClientRect(hwnd, &rc);
-    HDC dc = ::CreateCompatibleDC(target);
-    HBITMAP bitmap = ::CreateCompatibleBitmap(target, rc.right, rc.bottom);
-    HGDIOBJ oldBitmap = ::SelectObject(dc, bitmap);
+    BufferedPaint paint(hwnd);
+    HDC dc = paint.Dc();
+    const RECT rc = paint.Client();
 
     int s = Scale();
     FillGradient(dc, rc, RGB(236, 244, 255), RGB(188, 212, 244));
@@ -166,17 +169,11 @@ void PaintToday(HWND hwnd)
     ::SelectObject(dc, oldFont);
     ::DeleteObject(bold);
     ::DeleteObject(plain);
-
-    ::BitBlt(target, 0, 0, rc.right, rc.bottom, dc, 0, 0, SRCCOPY);
-    ::SelectObject(dc, oldBitmap);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    ::EndPaint(hwnd, &ps);
 }
 
 void ShowFullScreenRequest(WPARAM flags, HWND owner)
 {
-    Log("FULLSCREEN %lu", static_cast<unsigned long>(flags));
+    g_log.Write("FULLSCREEN %lu", static_cast<unsigned long>(flags));
     if (flags & SHFS_HIDETASKBAR) {
         g_fullScreenOwner = owner;
         g_ownerSeenInFront = false;
@@ -211,22 +208,22 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     int y = static_cast<short>(HIWORD(lParam));
     switch (msg) {
     case WM_LBUTTONDOWN:
-        Log("LBUTTONDOWN %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        g_log.Write("LBUTTONDOWN %lu %d %d", static_cast<unsigned long>(wParam), x, y);
         return 0;
     case WM_LBUTTONUP:
-        Log("LBUTTONUP %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        g_log.Write("LBUTTONUP %lu %d %d", static_cast<unsigned long>(wParam), x, y);
         return 0;
     case WM_LBUTTONDBLCLK:
-        Log("LBUTTONDBLCLK %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        g_log.Write("LBUTTONDBLCLK %lu %d %d", static_cast<unsigned long>(wParam), x, y);
         return 0;
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON)
-            Log("MOUSEMOVE %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+            g_log.Write("MOUSEMOVE %lu %d %d", static_cast<unsigned long>(wParam), x, y);
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_SETTINGCHANGE:
-        Log("SETTINGCHANGE %lu", static_cast<unsigned long>(wParam));
+        g_log.Write("SETTINGCHANGE %lu", static_cast<unsigned long>(wParam));
         return 0;
     case WM_DISPLAYCHANGE:
         LayOut();
@@ -261,10 +258,10 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == g_deviceRequestMessage && msg != 0) {
         if (wParam == SHELL_REQUEST_SUSPEND) {
             ++g_suspendCount;
-            Log("SUSPEND");
+            g_log.Write("SUSPEND");
         } else if (wParam == SHELL_REQUEST_RESTART) {
             ++g_restartCount;
-            Log("RESTART");
+            g_log.Write("RESTART");
         }
         return 0;
     }
@@ -318,8 +315,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 
     std::wstring logPath = LogPathFromCommandLine();
     if (!logPath.empty())
-        g_log = ::CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        g_log.Open(logPath);
     g_deviceRequestMessage = ::RegisterWindowMessageW(SHELL_DEVICE_REQUEST_MESSAGE);
     g_fullScreenMessage = ::RegisterWindowMessageW(L"PocketShell.FullScreen");
 
@@ -350,7 +346,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    if (g_log != INVALID_HANDLE_VALUE)
-        ::CloseHandle(g_log);
+    g_log.Close();
     return 0;
 }

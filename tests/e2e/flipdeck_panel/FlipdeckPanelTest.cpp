@@ -42,15 +42,6 @@ bool WriteExceptionList(const std::vector<ExceptionEntry>& entries)
     return ok;
 }
 
-bool HasLineStarting(const std::vector<std::string>& lines, const std::string& start)
-{
-    for (const std::string& line : lines) {
-        if (line.compare(0, start.size(), start) == 0)
-            return true;
-    }
-    return false;
-}
-
 class FlipdeckPanel : public testing::Test {
 protected:
     void SetUp() override
@@ -272,8 +263,9 @@ TEST_F(FlipdeckPanel, HoldOnRowOffersAddToException)
     EXPECT_TRUE(OptionsProgramStarted());
     // The stand-in saw the title already written when it started.
     const std::vector<std::string> started = e2e::ReadLines(m_optionLog);
-    if (!started.empty())
+    if (!started.empty()) {
         EXPECT_TRUE(e2e::HasLine(started, "STARTED Alpha"));
+    }
     // The real options program takes the title and empties the value at once, so
     // the value holds the title or, once taken, nothing.
     std::wstring ignored;

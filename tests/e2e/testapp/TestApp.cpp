@@ -16,11 +16,12 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cwchar>
 #include <string>
 #include <vector>
+
+#include "platform/common/LineLog.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ struct WindowPlan {
 };
 
 std::vector<WindowPlan> g_windows;
-HANDLE g_log = INVALID_HANDLE_VALUE;
+LineLog g_log;
 bool g_keepOpen = false;
 int g_open = 0;
 
@@ -45,24 +46,6 @@ int IndexOf(HWND hwnd)
     return -1;
 }
 
-void Log(const char* format, ...)
-{
-    if (g_log == INVALID_HANDLE_VALUE)
-        return;
-    char line[200];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(line, sizeof(line) - 2, format, args);
-    va_end(args);
-    if (n < 0)
-        return;
-    if (n > static_cast<int>(sizeof(line)) - 2)
-        n = sizeof(line) - 2;
-    line[n++] = '\n';
-    DWORD written = 0;
-    ::WriteFile(g_log, line, n, &written, nullptr);
-}
-
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     int i = IndexOf(hwnd);
@@ -70,29 +53,29 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE: {
         HWND other = reinterpret_cast<HWND>(lParam);
         const char* who = other == hwnd ? "self" : other ? "other" : "none";
-        Log("%d ACTIVATE %u %s", i, LOWORD(wParam), who);
+        g_log.Write("%d ACTIVATE %u %s", i, LOWORD(wParam), who);
         break;
     }
     case WM_CLOSE:
-        Log("%d CLOSE", i);
+        g_log.Write("%d CLOSE", i);
         if (g_keepOpen)
             return 0;
         ::DestroyWindow(hwnd);
         return 0;
     case WM_COMMAND:
-        Log("%d COMMAND %lu %ld", i, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
+        g_log.Write("%d COMMAND %lu %ld", i, static_cast<unsigned long>(wParam), static_cast<long>(lParam));
         return 0;
     case WM_SIZE:
         if (wParam == SIZE_MINIMIZED)
-            Log("%d MINIMIZE", i);
+            g_log.Write("%d MINIMIZE", i);
         else if (wParam == SIZE_RESTORED)
-            Log("%d RESTORE", i);
+            g_log.Write("%d RESTORE", i);
         break;
     case WM_KEYDOWN:
-        Log("%d KEYDOWN %lu", i, static_cast<unsigned long>(wParam));
+        g_log.Write("%d KEYDOWN %lu", i, static_cast<unsigned long>(wParam));
         break;
     case WM_SETFOCUS:
-        Log("%d SETFOCUS", i);
+        g_log.Write("%d SETFOCUS", i);
         break;
     case WM_PAINT: {
         PAINTSTRUCT ps;
@@ -138,8 +121,7 @@ bool ParseArguments()
     }
     ::LocalFree(argv);
     if (!logPath.empty())
-        g_log = ::CreateFileW(logPath.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        g_log.Open(logPath);
     return !g_windows.empty();
 }
 
@@ -184,16 +166,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
         ::UpdateWindow(plan.hwnd);
     }
     for (size_t i = 0; i < g_windows.size(); ++i)
-        Log("%u HWND %llx", static_cast<unsigned>(i), static_cast<unsigned long long>(
+        g_log.Write("%u HWND %llx", static_cast<unsigned>(i), static_cast<unsigned long long>(
                                                         reinterpret_cast<UINT_PTR>(g_windows[i].hwnd)));
-    Log("READY");
+    g_log.Write("READY");
 
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
-    if (g_log != INVALID_HANDLE_VALUE)
-        ::CloseHandle(g_log);
+    g_log.Close();
     return 0;
 }
