@@ -16,29 +16,6 @@ namespace {
 constexpr UINT ID_VIEW_MEMORY = 32785;
 constexpr DWORD CYCLE_MS = 2000;
 
-std::string Lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-bool NamesSorted(const GaugeRows& r, bool ascending)
-{
-    for (size_t i = 1; i < r.rows.size(); ++i) {
-        const std::string a = Lower(r.rows[i - 1].name), b = Lower(r.rows[i].name);
-        if (ascending ? a > b : a < b)
-            return false;
-    }
-    return true;
-}
-
-// Screen point of a row's middle (rows start at the list's top, 43s into the frame).
-POINT RowPoint(const GaugewellRun& run, int index)
-{
-    const int s = e2e::ScreenScale();
-    return run.FramePoint(60 * s, 43 * s + index * 18 * s + 9 * s);
-}
-
 // The message box of the monitor's process, once it has opened to full width.
 HWND WaitForWarning(DWORD pid)
 {

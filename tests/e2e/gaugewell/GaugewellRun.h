@@ -1,6 +1,8 @@
 #pragma once
 // Starts the monitor (with the stand-in shell) and reads the rows it writes
 // after each merge to the file named by GAUGEWELL_ROWS_LOG.
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -103,3 +105,26 @@ private:
     std::wstring m_log;
     HWND m_frame = nullptr;
 };
+
+inline std::string Lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+inline bool NamesSorted(const GaugeRows& r, bool ascending)
+{
+    for (size_t i = 1; i < r.rows.size(); ++i) {
+        const std::string a = Lower(r.rows[i - 1].name), b = Lower(r.rows[i].name);
+        if (ascending ? a > b : a < b)
+            return false;
+    }
+    return true;
+}
+
+// Screen point of a row's middle (rows start at the list's top, 43s into the frame).
+inline POINT RowPoint(const GaugewellRun& run, int index)
+{
+    const int s = e2e::ScreenScale();
+    return run.FramePoint(60 * s, 43 * s + index * 18 * s + 9 * s);
+}

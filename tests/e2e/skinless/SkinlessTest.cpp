@@ -75,15 +75,6 @@ HWND WaitForSystemBox(DWORD pid, int button)
     return box;
 }
 
-bool NamesAscending(const GaugeRows& r)
-{
-    for (size_t i = 1; i < r.rows.size(); ++i) {
-        if (::lstrcmpiA(r.rows[i - 1].name.c_str(), r.rows[i].name.c_str()) > 0)
-            return false;
-    }
-    return true;
-}
-
 class Skinless : public testing::TestWithParam<Skin> {
 protected:
     void SetUp() override
@@ -168,11 +159,11 @@ TEST_P(Skinless, TheMonitorMeasuresAndWarnsThroughTheSystemBox)
     const int s = m_s;
     // Sorted by name the load process comes near the top, on the first page.
     e2e::Tap(run.FramePoint(40 * s, 33 * s));
-    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesAscending(r) && r.IndexOf(load.Id()) >= 0; },
+    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(load.Id()) >= 0; },
                              5000, &rows));
     const int index = rows.IndexOf(load.Id());
     ASSERT_LT(index, 10);
-    e2e::Tap(run.FramePoint(60 * s, 43 * s + index * 18 * s + 9 * s));
+    e2e::Tap(RowPoint(run, index));
     ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(load.Id()) == index; },
                              5000, &rows))
         << "selected " << rows.selected << " of " << rows.rows.size() << ", wanted " << index;
