@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 PACKAGES=(
   cmake make g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine64 xvfb x11-utils imagemagick
+  wine wine64 xvfb x11-utils xdotool inotify-tools imagemagick
   libpng-dev zlib1g-dev googletest librsvg2-bin fonts-dejavu-core dpkg-dev
 )
 
@@ -56,4 +56,13 @@ if [[ ! -f $PNG_LIB ]]; then
   cmake --install "$src_root/build" >/dev/null || die "libpng install failed"
   [[ -f $PNG_LIB ]] || die "libpng16.a missing after install"
 fi
+# Every command the scripts call, with the package that brings it.
+COMMANDS=(
+  wine:wine wineboot:wine wineserver:wine Xvfb:xvfb xdpyinfo:x11-utils xdotool:xdotool inotifywait:inotify-tools
+  rsvg-convert:librsvg2-bin convert:imagemagick cmake:cmake clang:clang clang++:clang
+  x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix timeout:coreutils
+)
+for entry in "${COMMANDS[@]}"; do
+  command -v "${entry%%:*}" >/dev/null 2>&1 || die "command ${entry%%:*} is missing after setup (Debian package ${entry#*:})"
+done
 step "setup complete"

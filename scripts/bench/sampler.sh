@@ -32,7 +32,7 @@ cmake --build "$HOST" -j"$JOBS" --target gaugewell_fake_scaling >/dev/null || di
 step "sampler under Wine (${SECONDS_MEASURED}s after ${WARMUP}s warm-up)"
 cmake --build "$WIN" -j"$JOBS" --target SamplerBench Gaugewell >/dev/null || die "win32 bench build failed"
 
-export SUITE_SCREEN=240x320 SUITE_TIMEOUT=$((SECONDS_MEASURED + WARMUP + 60))
+export SUITE_XINPUT=off SUITE_SCREEN=240x320 SUITE_TIMEOUT=$((SECONDS_MEASURED + WARMUP + 60))
 run="$ROOT/tests/e2e/wine-run.sh"
 starters=()
 declare -A pid before after

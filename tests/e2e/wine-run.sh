@@ -7,11 +7,32 @@
 #   SUITE_SCREEN      WxH of the virtual Pocket PC screen
 #   SUITE_DIR         Unix path of the program folder; exported to the program
 #                     in Windows form (Z:\...) under the same name
+# The program also gets SUITE_XINPUT: the spool folder of a real-input agent
+# (xinput-agent.sh) that runs xdotool on the virtual desktop for it, unless
+# SUITE_XINPUT=off: then the program replaces this script (timeout's child).
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
 suite_wine_ready || exit 1
 
-suite_wine_desktop "${SUITE_SCREEN:-240x320}"
+screen="${SUITE_SCREEN:-240x320}"
+suite_wine_desktop "$screen"
 [[ -n ${SUITE_DIR:-} ]] && export SUITE_DIR="Z:${SUITE_DIR//\//\\}"
-exec timeout --kill-after=10 "${SUITE_TIMEOUT:-600}" wine "$@"
+
+if [[ ${SUITE_XINPUT:-} == off ]]; then
+  unset SUITE_XINPUT
+  exec timeout --kill-after=10 "${SUITE_TIMEOUT:-600}" wine "$@"
+fi
+spool=$(mktemp -d "${TMPDIR:-/tmp}/suite-xinput.XXXXXX")
+agent=""
+if command -v xdotool >/dev/null && command -v inotifywait >/dev/null; then
+  setsid "$here/xinput-agent.sh" "$spool" "pocketpc$screen" </dev/null >/dev/null 2>&1 &
+  agent=$!
+  for _ in $(seq 1 100); do [[ -f $spool/ready ]] && break; sleep 0.05; done
+  [[ -f $spool/ready ]] && export SUITE_XINPUT="Z:${spool//\//\\}"
+fi
+timeout --kill-after=10 "${SUITE_TIMEOUT:-600}" wine "$@"
+rc=$?
+[[ -n $agent ]] && kill -- -"$agent" 2>/dev/null
+rm -rf "$spool"
+exit $rc

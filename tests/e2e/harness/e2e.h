@@ -111,6 +111,25 @@ void Release(POINT pt);
 void Tap(POINT pt);
 void KeyPress(WORD vk);
 
+// Real X input, as a person gives it: the display's input agent runs xdotool on
+// the Wine virtual desktop, so capture, double-clicks and the window manager's
+// activation are what a stylus gets. Points are in virtual screen coordinates.
+// Each call returns when the X server has the events; false when the agent is
+// missing (RealInputAvailable) or xdotool failed.
+bool RealInputAvailable();
+bool RealMoveTo(POINT pt);
+bool RealPress(POINT pt);
+bool RealRelease(POINT pt);
+bool RealTap(POINT pt);
+// Two taps 80 ms apart, inside the double-click time.
+bool RealDoubleTap(POINT pt);
+bool RealHold(POINT pt, DWORD ms);
+// Press at from, move there in steps (20 ms apart), release at to.
+bool RealDrag(POINT from, POINT to, int steps = 8);
+// xdotool key names, e.g. "Escape", "Down", "Return", "alt+F4".
+bool RealKey(const std::string& keys);
+bool RealType(const std::string& text);
+
 // Switches the virtual screen's size, as a rotation does (the stand-in shell then
 // tells every window); RestoreScreenSize goes back to the desktop's own size.
 bool SetScreenSize(int width, int height);

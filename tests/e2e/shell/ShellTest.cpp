@@ -78,3 +78,26 @@ TEST(StandInShellTurning, LaysOutAgainAndTellsEveryWindow)
     EXPECT_EQ(turned.cy, today.bottom);
     RestoreScreenSize();
 }
+
+TEST(RealInput, TapsAndKeysArriveThroughTheXServer)
+{
+    ASSERT_TRUE(RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh with xdotool";
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    TestApp app;
+    ASSERT_TRUE(app.Start({{L"Typing", L"TestAppWindow", 0}}));
+    int s = ScreenScale();
+    POINT corner{ScreenSize().cx - 5 * s, 10 * s};
+    ASSERT_TRUE(RealTap(corner));
+    char down[64], up[64];
+    std::snprintf(down, sizeof(down), "LBUTTONDOWN 1 %ld %ld", corner.x, corner.y);
+    std::snprintf(up, sizeof(up), "LBUTTONUP 0 %ld %ld", corner.x, corner.y);
+    EXPECT_TRUE(WaitForLine(shell.LogPath(), down));
+    EXPECT_TRUE(WaitForLine(shell.LogPath(), up));
+
+    RECT window = WindowRect(app.Window(0));
+    ASSERT_TRUE(RealTap({(window.left + window.right) / 2, (window.top + window.bottom) / 2}));
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == app.Window(0); }));
+    ASSERT_TRUE(RealKey("x"));
+    EXPECT_TRUE(WaitUntil([&] { return HasLine(app.LinesOf(0), "KEYDOWN 88"); }));
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The icon a list shows for a running program, shared by the task switcher and
+// the process monitor: the program's own icon from its executable, else the
+// window's class icon, else the generic application icon, at size x size pixels.
+// Only user32 and kernel32 are used: no shell image lists to build.
+#include <windows.h>
+
+#include <string>
+
+#include "kit/win32/GdiObjects.h"
+
+// The executable of a running process, or empty when it cannot be opened.
+std::wstring ProcessImagePath(DWORD processId);
+
+// Owned by the caller; null only when even the generic icon cannot be made.
+// window may be null (no class icon to fall back on).
+IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size);
+IconHandle LoadProgramIcon(DWORD processId, HWND window, int size);
