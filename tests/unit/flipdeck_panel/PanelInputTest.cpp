@@ -125,6 +125,9 @@ TEST(PanelTaps, ReleaseActsOnWhatWasPressed)
         const PanelInput::Release release = input.ButtonUp();
         EXPECT_TRUE(release.releaseCapture);
         EXPECT_EQ(release.actions, c.actions);
+        if (!c.actions.empty() && c.actions[0].kind == K::ActivateRow) {
+            EXPECT_EQ(input.PressedRow(), -1);
+        }
         EXPECT_EQ(input.PressedCloseIcon(), -1);
         EXPECT_EQ(input.PressedCommand(), -1);
     }
@@ -141,14 +144,22 @@ TEST(PanelTaps, CloseIconMarksItsRowButClosesOnly)
     EXPECT_EQ(input.ButtonUp().actions, (std::vector<PanelAction>{{K::CloseTaskAt, 0}}));
 }
 
-TEST(PanelTaps, ReleaseOverAnotherRowActivatesThePressedRow)
+TEST(PanelHold, MenuOpensRightOfTheRowMiddleAboveItsBottom)
 {
-    // The release point is never looked at: the element pressed on button-down acts.
-    const PanelLayout layout = FullLayout();
-    PanelInput input;
-    input.ButtonDown(layout, Centre(layout.rows[3]));
-    EXPECT_EQ(input.ButtonUp().actions, (std::vector<PanelAction>{{K::ActivateRow, 3}}));
-    EXPECT_EQ(input.PressedRow(), -1);
+    struct AnchorCase {
+        int scale;
+        Point anchor;
+    };
+    // Row 2 is (4, 64)-(158, 84) at scale 1 and (8, 128)-(316, 168) at scale 2.
+    for (const AnchorCase& c : {AnchorCase{1, {87, 82}}, AnchorCase{2, {174, 164}}}) {
+        SCOPED_TRACE(c.scale);
+        const PanelLayout layout = ComputeLayout(PanelSettings(), 3, c.scale, 240 * c.scale, true);
+        PanelInput input;
+        ASSERT_TRUE(input.ButtonDown(layout, Centre(layout.rows[2])));
+        Point anchor;
+        ASSERT_TRUE(input.HoldAnchor(layout, anchor));
+        EXPECT_EQ(anchor, c.anchor);
+    }
 }
 
 TEST(PanelHold, MenuSwallowsTheNextReleaseAndKeepsThePressedRow)
@@ -156,9 +167,6 @@ TEST(PanelHold, MenuSwallowsTheNextReleaseAndKeepsThePressedRow)
     const PanelLayout layout = FullLayout();
     PanelInput input;
     ASSERT_TRUE(input.ButtonDown(layout, Centre(layout.rows[2])));
-    Point anchor;
-    ASSERT_TRUE(input.HoldAnchor(layout, anchor));
-    EXPECT_EQ(anchor, (Point{87, 82}));  // row (4, 64)-(158, 84)
     input.MarkHoldMenuShown();
 
     const PanelInput::Release swallowed = input.ButtonUp();
@@ -171,6 +179,7 @@ TEST(PanelHold, MenuSwallowsTheNextReleaseAndKeepsThePressedRow)
     EXPECT_EQ(input.ButtonUp().actions, (std::vector<PanelAction>{{K::ActivateRow, 2}}));
 
     PanelInput idle;
+    Point anchor;
     EXPECT_FALSE(idle.HoldAnchor(layout, anchor));
 }
 

@@ -74,6 +74,7 @@ TEST(PanelLayout, RowsStackBelowTheButtonBar)
 
     const PanelLayout bare = ComputeLayout(Settings(false, false), 1, 2, 480, true);
     EXPECT_EQ(bare.rows[0], (Rect{8, 2, 316, 42}));  // the first task starts at y = S
+    EXPECT_EQ(bare.closeIcons[0], (Rect{284, 6, 316, 38}));
     for (const Rect& r : bare.buttons)
         EXPECT_TRUE(r.IsEmpty());
 }

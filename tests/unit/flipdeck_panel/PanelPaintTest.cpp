@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cwchar>
 #include <map>
 #include <string>
 #include <vector>
@@ -65,12 +67,26 @@ public:
         int height;
         Color topLeft;
     };
+    struct Text {
+        std::wstring text;
+        Rect rect;
+        Color color;
+    };
+    struct Line {
+        Point from;
+        Point to;
+        Color color;
+        int width;
+    };
 
     int MeasureWidth(const std::wstring& text) override { return 6 * static_cast<int>(text.size()); }
     void FillRect(const Rect& rect, Color color) override { fills.push_back({rect, color}); }
     void FrameRect(const Rect&, Color, int) override {}
-    void DrawLine(Point, Point, Color, int) override {}
-    void DrawText(const std::wstring& text, const Rect&, Color color) override { texts[text] = color; }
+    void DrawLine(Point from, Point to, Color color, int width) override { lines.push_back({from, to, color, width}); }
+    void DrawText(const std::wstring& text, const Rect& rect, Color color) override
+    {
+        texts.push_back({text, rect, color});
+    }
     bool SheetSize(int sheet, int& width, int& height) override
     {
         auto it = sheets.find(sheet);
@@ -103,11 +119,33 @@ public:
         }
         return false;
     }
+    // The one drawing of a text, or null when it was not drawn exactly once.
+    const Text* Drawn(const std::wstring& text) const
+    {
+        const Text* found = nullptr;
+        for (const Text& t : texts) {
+            if (t.text == text) {
+                if (found)
+                    return nullptr;
+                found = &t;
+            }
+        }
+        return found;
+    }
+    bool DrewLine(Point from, Point to, int width) const
+    {
+        for (const Line& l : lines) {
+            if (l.from == from && l.to == to && l.width == width && l.color == MakeColor(0, 0, 0))
+                return true;
+        }
+        return false;
+    }
 
     std::map<int, Sheet> sheets;
     std::vector<Fill> fills;
     std::vector<Cell> cells;
-    std::map<std::wstring, Color> texts;
+    std::vector<Text> texts;
+    std::vector<Line> lines;
 };
 
 constexpr Color HIGHLIGHT = MakeColor(91, 143, 248);
@@ -115,13 +153,16 @@ constexpr Color BUTTON_KEY = MakeColor(1, 2, 3);
 constexpr Color FOCUS_KEY = MakeColor(4, 5, 6);
 
 struct PaintFixture {
-    explicit PaintFixture(const PanelSettings& settings, int tasks = 2)
-        : layout(ComputeLayout(settings, tasks, 1, 240, true)), titles(tasks, L"Task")
+    explicit PaintFixture(const PanelSettings& settings, int tasks = 2, int scale = 1)
+        : layout(ComputeLayout(settings, tasks, scale, 240 * scale, true))
     {
+        for (int i = 0; i < tasks; ++i)
+            titles.push_back(L"Task " + std::to_wstring(i));
         surface.sheets[SHEET_BUTTONS] = {40, 80, BUTTON_KEY};
         surface.sheets[SHEET_BUTTONS_FOCUSED] = {40, 80, FOCUS_KEY};
         surface.sheets[SHEET_CLOSE_ICON] = {32, 16, MakeColor(9, 9, 9)};
         surface.sheets[SHEET_COMMANDS] = {36, 72, MakeColor(8, 8, 8)};
+        surface.sheets[SHEET_COMMANDS_FOCUSED] = {36, 72, MakeColor(7, 7, 7)};
     }
     void Paint()
     {
@@ -169,8 +210,65 @@ TEST(PanelPaint, PressedRowIsFilledAndItsTextInverted)
     f.input.ButtonDown(f.layout, Point{60, 70});  // second task row
     f.Paint();
     EXPECT_TRUE(f.surface.Filled(Rect{24, 66, 138, 82}, HIGHLIGHT));
-    EXPECT_EQ(f.surface.texts[L"Today"], MakeColor(0, 0, 0));
-    EXPECT_EQ(f.surface.texts[L"Option ..."], MakeColor(0, 0, 0));
+    struct Expected {
+        const wchar_t* text;
+        Rect rect;
+        Color color;
+    };
+    const Expected expected[] = {
+        {L"Today", {30, 26, 138, 42}, MakeColor(0, 0, 0)},
+        {L"Task 0", {30, 46, 138, 62}, MakeColor(0, 0, 0)},
+        {L"Task 1", {30, 66, 138, 82}, MakeColor(255, 255, 255)},
+        // The list's separator moves the options row's top up by S.
+        {L"Option ...", {8, 85, 158, 106}, MakeColor(0, 0, 0)},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(std::string(e.text, e.text + std::wcslen(e.text)));
+        const RecordingSurface::Text* drawn = f.surface.Drawn(e.text);
+        ASSERT_NE(drawn, nullptr);
+        EXPECT_EQ(drawn->rect, e.rect);
+        EXPECT_EQ(drawn->color, e.color);
+    }
+    EXPECT_EQ(f.surface.Drawn(L"Option..."), nullptr);
+}
+
+TEST(PanelPaint, ScaleTwoDoublesBandSeparatorTitlesAndIcons)
+{
+    // Today, two tasks and the options row under the button bar: T = 46, rows of 40.
+    PaintFixture f{PanelSettings(), 2, 2};
+    f.titles[1] = L"A title that only fits a row twice as wide as usual";
+    f.input.SetFocusIndex(f.layout.OptionsFocus() + 1);
+    f.Paint();
+    EXPECT_TRUE(f.surface.Filled(Rect{0, 46, 325, 48}, PANEL_BLACK));
+    EXPECT_TRUE(f.surface.DrewLine(Point{8, 168}, Point{316, 168}, 2));
+    EXPECT_TRUE(f.surface.DrewLine(Point{0, 213}, Point{324, 213}, 2));
+    const RecordingSurface::Text* options = f.surface.Drawn(L"Option ...");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->rect, (Rect{16, 170, 316, 212}));
+
+    // The long title is cut to 108·S: wider than 108 and still within 216.
+    const auto title = std::find_if(f.surface.texts.begin(), f.surface.texts.end(),
+                                    [](const auto& t) { return t.rect == Rect{60, 132, 276, 164}; });
+    ASSERT_NE(title, f.surface.texts.end());
+    ASSERT_GT(title->text.size(), 3u);
+    EXPECT_EQ(title->text.substr(title->text.size() - 3), L"...");
+    EXPECT_GT(6 * static_cast<int>(title->text.size()), 108);
+    EXPECT_LE(6 * static_cast<int>(title->text.size()), 216);
+
+    int closeIcons = 0;
+    int focusedCommands = 0;
+    for (const auto& cell : f.surface.cells) {
+        if (cell.sheet == SHEET_CLOSE_ICON) {
+            EXPECT_EQ(cell.dest.top, 46 + 6 + 40 * (1 + closeIcons));
+            ++closeIcons;
+        }
+        if (cell.sheet == SHEET_COMMANDS_FOCUSED) {
+            EXPECT_EQ(cell.dest.left, f.layout.commandIcons[0].left + 2);
+            ++focusedCommands;
+        }
+    }
+    EXPECT_EQ(closeIcons, 2);
+    EXPECT_EQ(focusedCommands, 1);
 }
 
 TEST(PanelPaint, PressedCloseIconUsesThePressedCell)
@@ -194,8 +292,10 @@ TEST(PanelPaint, FocusedOptionsAndCommandIconAreHighlighted)
     PaintFixture f{PanelSettings()};
     f.input.SetFocusIndex(f.layout.OptionsFocus());
     f.Paint();
-    EXPECT_EQ(f.surface.texts.count(L"Option..."), 1u);
-    EXPECT_EQ(f.surface.texts[L"Option..."], MakeColor(255, 255, 255));
+    const RecordingSurface::Text* options = f.surface.Drawn(L"Option...");
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->color, MakeColor(255, 255, 255));
+    EXPECT_EQ(f.surface.Drawn(L"Option ..."), nullptr);
 
     PaintFixture g{PanelSettings()};
     g.input.SetFocusIndex(g.layout.OptionsFocus() + 2);
