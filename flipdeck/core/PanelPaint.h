@@ -20,6 +20,9 @@ enum PanelSheet {
     SHEET_BUTTON_BAR = 12
 };
 
+// A task's program icon is PANEL_TASK_ICON_SIZE·S square, at the left of its row.
+constexpr int PANEL_TASK_ICON_SIZE = 16;
+
 constexpr Color PANEL_DEFAULT_KEY_COLOR = MakeColor(255, 0, 128);
 constexpr Color PANEL_BLACK = MakeColor(0, 0, 0);
 

@@ -15,6 +15,11 @@ const wchar_t* const EXCLUDED_TITLES[] = {
 const wchar_t* const EXCLUDED_CLASSES[] = {
     L"menu_worker", L"HHTaskBar", L"MS_SIPBUTTON", L"ActiveSync", L"Explore", L"Static", L"Worker",
 };
+// A desktop's background, its wallpaper layers and its taskbars. The background
+// has a title and would pass every other rule; closing it offers to shut down.
+const wchar_t* const DESKTOP_SHELL_CLASSES[] = {
+    L"Progman", L"WorkerW", L"Shell_TrayWnd", L"Shell_SecondaryTrayWnd",
+};
 const wchar_t SHELL_PROCESS_NAME[] = L"shell32.exe";
 const wchar_t DIALOG_CLASS[] = L"Dialog";
 const wchar_t MEDIA_PLAYER_CLASS_PREFIX[] = L"WMP ";
@@ -79,7 +84,27 @@ void BringTodayForward(WindowSystem& windows)
         windows.SetForegroundWindow(today);
 }
 
+// The switches never touch the Today screen or the desktop shell.
+bool IsShellWindow(WindowSystem& windows, WindowId window)
+{
+    return window == windows.FindTodayWindow() || IsDesktopShellClass(ReadClass(windows, window));
+}
+
 }  // namespace
+
+bool IsDesktopShellClass(const std::wstring& className)
+{
+    return IsOneOf(className, DESKTOP_SHELL_CLASSES);
+}
+
+void BringTaskForward(WindowSystem& windows, WindowId window)
+{
+    // A desktop leaves a minimised window minimised when it gets the foreground.
+    if (windows.IsWindowMinimized(window))
+        windows.RestoreWindow(window);
+    windows.SetForegroundWindow(window);
+    windows.SetFocus(window);
+}
 
 bool CollectShellProcesses(WindowSystem& windows)
 {
@@ -109,7 +134,10 @@ bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& recor
         return false;
     if (IsOneOf(title, EXCLUDED_TITLES))
         return false;
-    if (className.empty() || IsOneOf(className, EXCLUDED_CLASSES))
+    if (className.empty() || IsOneOf(className, EXCLUDED_CLASSES) || IsDesktopShellClass(className))
+        return false;
+    // Asked last: the only question that may cost more than a window-manager lookup.
+    if (windows.IsWindowCloaked(window))
         return false;
     record.window = window;
     record.processId = processId;
@@ -177,7 +205,7 @@ void CloseTaskWindow(WindowSystem& windows, WindowId window, const std::wstring&
 {
     // A window that vanished since the list was made gets nothing, not even keystrokes
     // that would land on whatever is in front now.
-    if (!windows.IsWindow(window))
+    if (!windows.IsWindow(window) || IsDesktopShellClass(className))
         return;
     if (className.compare(0, 4, MEDIA_PLAYER_CLASS_PREFIX) == 0)
         windows.SendMediaPlayerQuitKeys();
@@ -209,19 +237,17 @@ void CloseAllTasks(WindowSystem& windows, bool keepFirst)
         if (!IsProtected(tasks[i].title, exceptions))
             CloseTaskWindow(windows, tasks[i].window, tasks[i].className);
     }
-    if (keepFirst) {
-        windows.SetForegroundWindow(tasks.front().window);
-        windows.SetFocus(tasks.front().window);
-    } else {
+    if (keepFirst)
+        BringTaskForward(windows, tasks.front().window);
+    else
         BringTodayForward(windows);
-    }
 }
 
 void CloseForegroundTask(WindowSystem& windows)
 {
     const std::vector<ExceptionRecord> exceptions = LoadExceptionList(windows);
     const WindowId foreground = windows.GetForegroundWindow();
-    if (foreground == windows.FindTodayWindow())
+    if (IsShellWindow(windows, foreground))
         return;
     const std::wstring title = ReadTitle(windows, foreground);
     const bool minimise = std::any_of(exceptions.begin(), exceptions.end(),
@@ -235,6 +261,6 @@ void CloseForegroundTask(WindowSystem& windows)
 void MinimizeForegroundWindow(WindowSystem& windows)
 {
     const WindowId foreground = windows.GetForegroundWindow();
-    if (foreground != windows.FindTodayWindow())
+    if (!IsShellWindow(windows, foreground))
         windows.MinimizeWindow(foreground);
 }

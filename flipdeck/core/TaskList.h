@@ -38,12 +38,20 @@ bool AddTaskWindow(WindowSystem& windows, WindowId window);
 std::vector<TaskRecord> BuildTaskList(WindowSystem& windows);
 std::vector<TaskEntry> BuildMainWindowList(WindowSystem& windows);
 
+// The desktop's own shell windows (its background and taskbars): never tasks,
+// never closed, like the Today screen.
+bool IsDesktopShellClass(const std::wstring& className);
+// Restores a minimised window, then gives it the foreground and the focus.
+void BringTaskForward(WindowSystem& windows, WindowId window);
+
 // Posts the closing messages; never waits and never fails visibly.
 void CloseTaskWindow(WindowSystem& windows, WindowId window, const std::wstring& className);
 void CloseTaskWindow(WindowSystem& windows, WindowId window);
 // Close All (keepFirst false) and Close All But Active (keepFirst true).
 void CloseAllTasks(WindowSystem& windows, bool keepFirst);
 // The "-c" switch: close the foreground application, or minimise it when listed so.
+// The Today screen and the desktop shell's windows are left alone.
 void CloseForegroundTask(WindowSystem& windows);
-// The "-m" switch: minimise the foreground window unless it is the Today screen.
+// The "-m" switch: minimise the foreground window unless it is the Today screen
+// or one of the desktop shell's windows.
 void MinimizeForegroundWindow(WindowSystem& windows);

@@ -39,6 +39,9 @@ public:
     virtual WindowId OwnMainWindow() = 0;
     virtual bool IsWindow(WindowId window) = 0;
     virtual bool IsWindowVisible(WindowId window) = 0;
+    // Visible to the window manager but kept off the screen by the desktop.
+    virtual bool IsWindowCloaked(WindowId window) = 0;
+    virtual bool IsWindowMinimized(WindowId window) = 0;
     // Texts are cut to TASK_TEXT_CHARS; an unreadable one is empty.
     virtual std::wstring GetWindowTitle(WindowId window) = 0;
     virtual std::wstring GetWindowClass(WindowId window) = 0;
@@ -52,6 +55,8 @@ public:
     // Posting to a window that no longer exists fails silently.
     virtual void PostWindowMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;
     virtual void MinimizeWindow(WindowId window) = 0;
+    // Brings a minimised window back to its size without waiting for its owner.
+    virtual void RestoreWindow(WindowId window) = 0;
     virtual WindowId GetForegroundWindow() = 0;
     virtual void SetForegroundWindow(WindowId window) = 0;
     virtual void SetFocus(WindowId window) = 0;

@@ -70,8 +70,7 @@ void CMainFrame::ActivateRow(int row)
         target = m_taskEntries[task].window;
     if (!target)
         return;
-    m_windows->SetForegroundWindow(target);
-    m_windows->SetFocus(target);
+    BringTaskForward(*m_windows, target);
     PostClose();
 }
 
@@ -93,10 +92,8 @@ void CMainFrame::MinimizeActiveTask()
         const WindowId first = m_taskEntries[0].window;
         m_windows->PostWindowMessage(first, MSG_ACTIVATE, ACTIVATE_INACTIVE, static_cast<std::intptr_t>(first));
         const WindowId next = m_taskEntries.size() > 1 ? m_taskEntries[1].window : m_windows->FindTodayWindow();
-        if (next) {
-            m_windows->SetForegroundWindow(next);
-            m_windows->SetFocus(next);
-        }
+        if (next)
+            BringTaskForward(*m_windows, next);
     }
     PostClose();
 }
@@ -130,12 +127,17 @@ void CMainFrame::RunSystemCommand(int command)
     case COMMAND_POWER:
         PlatformRequestSuspend();
         break;
-    case COMMAND_SOFT_RESET:
+    case COMMAND_SOFT_RESET: {
         m_closeOnDeactivate = false;
-        if (ShowMessage(SOFT_RESET_QUESTION, SOFT_RESET_CAPTION, MB_YESNO) == IDYES)
+        // The panel takes no input and cannot close while the question is open.
+        m_questionOpen = true;
+        const int answer = ShowMessage(SOFT_RESET_QUESTION, SOFT_RESET_CAPTION, MB_YESNO);
+        m_questionOpen = false;
+        if (answer == IDYES)
             PlatformRequestRestart();
         PostClose();
         break;
+    }
     case COMMAND_SCREEN_CAPTURE:
         m_closeOnDeactivate = false;
         LaunchProgram(CAPTURE_PROGRAM);
@@ -175,5 +177,8 @@ int CMainFrame::ShowMessage(const std::wstring& text, const std::wstring& captio
     const int result = box->Show(text, caption, type, FALSE, FALSE);
     if (result != MESSAGE_BOX_SKIN_FAILED)
         return result;
-    return ::MessageBoxW(nullptr, text.c_str(), caption.c_str(), type);
+    // Owned by the panel, like the skinned box, so the panel is disabled while it asks.
+    const CWinApp* app = AfxGetApp();
+    const HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    return ::MessageBoxW(owner, text.c_str(), caption.c_str(), type);
 }

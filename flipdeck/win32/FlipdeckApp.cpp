@@ -61,8 +61,6 @@ BOOL CFlipdeckApp::OpenPanel()
     }
     auto* frame = new CMainFrame;
     m_pMainWnd = frame;
-    // Without the file nothing plays: no stand-in beep.
-    ::PlaySoundW(OPEN_SOUND, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_POPUP | FWS_ADDTOTITLE))
         return EndWithoutWindow();
     // Creation may already have closed the panel, when the foreground moved meanwhile.
@@ -71,6 +69,9 @@ BOOL CFlipdeckApp::OpenPanel()
     frame->ShowWindow(m_nCmdShow);
     frame->SetWindowText(L"");
     frame->UpdateWindow();
+    // Starting the sound loads the audio stack, so it follows the first paint.
+    // Without the file nothing plays: no stand-in beep.
+    ::PlaySoundW(OPEN_SOUND, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
     return TRUE;
 }
 

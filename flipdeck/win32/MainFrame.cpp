@@ -1,13 +1,12 @@
 #include "flipdeck/win32/MainFrame.h"
 
-#include <shellapi.h>
-
 #include "flipdeck/win32/FlipdeckApp.h"
 #include "flipdeck/win32/PanelGdiSurface.h"
 #include "flipdeck/win32/Win32WindowSystem.h"
 #include "kit/core/DeviceProfile.h"
 #include "kit/win32/GdiObjects.h"
 #include "kit/win32/KitGlobals.h"
+#include "kit/win32/ProgramIcon.h"
 #include "kit/win32/SkinImage.h"
 #include "platform/aygshell/aygshell.h"
 
@@ -40,17 +39,6 @@ void UpdateAddToException(HMENU menu)
 {
     ::EnableMenuItem(menu, ID_ADD_TO_EXCEPTION, MF_BYCOMMAND | MF_ENABLED);
     ::CheckMenuItem(menu, ID_ADD_TO_EXCEPTION, MF_BYCOMMAND | MF_UNCHECKED);
-}
-
-HICON SmallShellIcon(const std::wstring& modulePath)
-{
-    if (modulePath.empty())
-        return nullptr;
-    SHFILEINFOW info{};
-    if (!::SHGetFileInfoW(modulePath.c_str(), 0, &info, sizeof(info),
-                          SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES))
-        return nullptr;
-    return info.hIcon;
 }
 
 }  // namespace
@@ -157,7 +145,9 @@ HICON CMainFrame::TaskIcon(int task)
         return nullptr;
     if (!m_taskIconLooked[task]) {
         m_taskIconLooked[task] = true;
-        m_taskIcons[task].Reset(SmallShellIcon(m_taskEntries[task].modulePath));
+        const TaskEntry& entry = m_taskEntries[task];
+        m_taskIcons[task] =
+            LoadProgramIcon(entry.modulePath, reinterpret_cast<HWND>(entry.window), PANEL_TASK_ICON_SIZE * g_nScreenScale);
     }
     return m_taskIcons[task].Get();
 }
@@ -223,6 +213,8 @@ void CMainFrame::Paint(HDC target)
 
 void CMainFrame::OnActivate(UINT state, HWND, BOOL)
 {
+    if (m_questionOpen)
+        return;
     if (state == WA_INACTIVE && m_closeOnDeactivate) {
         SHFullScreen(m_hWnd, g_bStartedOverApp ? (SHFS_SHOWSTARTICON | SHFS_SHOWSIPBUTTON) : SHFS_SHOWSTARTICON);
         PostClose();
@@ -232,6 +224,14 @@ void CMainFrame::OnActivate(UINT state, HWND, BOOL)
         m_closeOnDeactivate = true;
     ApplyWindowPlacement();
     Invalidate();
+}
+
+void CMainFrame::OnClose()
+{
+    // The question runs inside one of the panel's handlers, which still needs the panel.
+    if (m_questionOpen)
+        return;
+    CFrameWnd::OnClose();
 }
 
 void CMainFrame::OnSettingChange(UINT flag, const wchar_t*)
@@ -267,6 +267,8 @@ BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 
 void CMainFrame::OnLButtonDown(UINT, POINT pt)
 {
+    if (m_questionOpen)
+        return;
     ::SetCapture(m_hWnd);
     if (m_input.ButtonDown(m_layout, Point{pt.x, pt.y}))
         SetTimer(PANEL_HOLD_TIMER_ID, PANEL_HOLD_DELAY_MS);
@@ -275,6 +277,8 @@ void CMainFrame::OnLButtonDown(UINT, POINT pt)
 
 void CMainFrame::OnLButtonUp(UINT, POINT)
 {
+    if (m_questionOpen)
+        return;
     KillTimer(PANEL_HOLD_TIMER_ID);
     const PanelInput::Release release = m_input.ButtonUp();
     if (!release.releaseCapture)
@@ -287,7 +291,7 @@ void CMainFrame::OnLButtonUp(UINT, POINT)
 
 void CMainFrame::OnTimer(UINT_PTR id)
 {
-    if (id != PANEL_HOLD_TIMER_ID)
+    if (id != PANEL_HOLD_TIMER_ID || m_questionOpen)
         return;
     KillTimer(PANEL_HOLD_TIMER_ID);
     Point anchor;
@@ -312,6 +316,8 @@ void CMainFrame::OnTimer(UINT_PTR id)
 
 void CMainFrame::OnKeyDown(UINT vk, UINT, UINT)
 {
+    if (m_questionOpen)
+        return;
     const std::optional<PanelAction> action = m_input.KeyDown(m_layout, KeyFromVirtualKey(vk));
     if (action)
         RunAction(*action);

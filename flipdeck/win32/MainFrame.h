@@ -37,6 +37,7 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(HDC dc) override;
     void OnActivate(UINT state, HWND other, BOOL minimized) override;
+    void OnClose() override;
     void OnSettingChange(UINT flag, const wchar_t* section) override;
     void OnDisplayChange(int bitsPerPixel, int width, int height) override;
     void OnLButtonDown(UINT flags, POINT pt) override;
@@ -75,14 +76,15 @@ public:
 
     // The sprite sheets by entry id, for the painting surface; null when not loaded.
     CSkinImage* SheetImage(int sheet) const;
-    // Looked up on the first paint that shows the task; tasks beyond the visible rows never are.
+    // The task's program icon at 16·S, looked up on the first paint that shows the
+    // task; tasks beyond the visible rows never are.
     HICON TaskIcon(int task);
 
 private:
     std::unique_ptr<WindowSystem> m_windows;
     std::vector<TaskEntry> m_taskEntries;
     std::vector<std::wstring> m_titles;
-    std::vector<IconHandle> m_taskIcons;  // small shell icons, one per task entry
+    std::vector<IconHandle> m_taskIcons;  // one per task entry
     std::vector<bool> m_taskIconLooked;
     int m_commandCount = 0;
     int m_showClose = 1;
@@ -105,6 +107,8 @@ private:
     PanelLayout m_layout;
     PanelInput m_input;  // focus, pressed states and the hold menu flag
     bool m_closeOnDeactivate = true;
+    // A confirmation is open: the panel ignores taps, keys and requests to close.
+    bool m_questionOpen = false;
     int m_orientation = 0;
 };
 

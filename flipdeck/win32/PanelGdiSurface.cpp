@@ -96,5 +96,6 @@ void PanelGdiSurface::DrawCell(int sheet, const Rect& source, const Rect& dest, 
 void PanelGdiSurface::DrawTaskIcon(int task, Point at)
 {
     if (HICON icon = m_icons ? m_icons(task) : nullptr)
-        ::DrawIconEx(m_dc, at.x, at.y, icon, 0, 0, 0, nullptr, DI_NORMAL);
+        ::DrawIconEx(m_dc, at.x, at.y, icon, PANEL_TASK_ICON_SIZE * m_scale, PANEL_TASK_ICON_SIZE * m_scale, 0, nullptr,
+                     DI_NORMAL);
 }

@@ -17,6 +17,23 @@ const wchar_t TODAY_CLASS_NAME[] = L"DesktopExplorerWindow";
 HWND ToHandle(WindowId window) { return reinterpret_cast<HWND>(window); }
 WindowId ToId(HWND window) { return reinterpret_cast<WindowId>(window); }
 
+// DWMWA_CLOAKED: nonzero while the desktop keeps a window off the screen (another
+// virtual desktop, a suspended app).
+constexpr DWORD DWM_ATTRIBUTE_CLOAKED = 14;
+using DwmGetWindowAttributeProc = HRESULT(WINAPI*)(HWND, DWORD, void*, DWORD);
+
+// Loaded on the first question, so a run that lists no window never loads it.
+DwmGetWindowAttributeProc DwmWindowAttributeReader()
+{
+    static const DwmGetWindowAttributeProc reader = [] {
+        HMODULE dwm = ::LoadLibraryExW(L"dwmapi.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return dwm ? reinterpret_cast<DwmGetWindowAttributeProc>(
+                         reinterpret_cast<void*>(::GetProcAddress(dwm, "DwmGetWindowAttribute")))
+                   : nullptr;
+    }();
+    return reader;
+}
+
 BOOL CALLBACK VisitWindow(HWND window, LPARAM context)
 {
     const auto& visit = *reinterpret_cast<const std::function<bool(WindowId)>*>(context);
@@ -44,6 +61,19 @@ bool Win32WindowSystem::IsWindow(WindowId window)
 bool Win32WindowSystem::IsWindowVisible(WindowId window)
 {
     return ::IsWindowVisible(ToHandle(window));
+}
+
+bool Win32WindowSystem::IsWindowCloaked(WindowId window)
+{
+    const DwmGetWindowAttributeProc reader = DwmWindowAttributeReader();
+    DWORD cloaked = 0;
+    return reader && SUCCEEDED(reader(ToHandle(window), DWM_ATTRIBUTE_CLOAKED, &cloaked, sizeof(cloaked))) &&
+           cloaked != 0;
+}
+
+bool Win32WindowSystem::IsWindowMinimized(WindowId window)
+{
+    return ::IsIconic(ToHandle(window));
 }
 
 std::wstring Win32WindowSystem::GetWindowTitle(WindowId window)
@@ -106,6 +136,12 @@ void Win32WindowSystem::MinimizeWindow(WindowId window)
 {
     if (window)
         ::ShowWindow(ToHandle(window), SW_MINIMIZE);
+}
+
+void Win32WindowSystem::RestoreWindow(WindowId window)
+{
+    // Asynchronous, so an application that hangs cannot hang the switcher.
+    ::ShowWindowAsync(ToHandle(window), SW_RESTORE);
 }
 
 WindowId Win32WindowSystem::GetForegroundWindow()

@@ -11,6 +11,8 @@ public:
     WindowId OwnMainWindow() override;
     bool IsWindow(WindowId window) override;
     bool IsWindowVisible(WindowId window) override;
+    bool IsWindowCloaked(WindowId window) override;
+    bool IsWindowMinimized(WindowId window) override;
     std::wstring GetWindowTitle(WindowId window) override;
     std::wstring GetWindowClass(WindowId window) override;
     std::uint32_t GetWindowExStyle(WindowId window) override;
@@ -19,6 +21,7 @@ public:
     bool SnapshotProcesses(std::vector<ProcessInfo>& processes) override;
     void PostWindowMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void MinimizeWindow(WindowId window) override;
+    void RestoreWindow(WindowId window) override;
     WindowId GetForegroundWindow() override;
     void SetForegroundWindow(WindowId window) override;
     void SetFocus(WindowId window) override;

@@ -83,6 +83,32 @@ TEST_F(Closing, CloseAllClosesUnprotectedTasksAndShowsToday)
     EXPECT_TRUE(g_shellProcessIds.empty());
 }
 
+TEST_F(Closing, DesktopShellWindowsAreNeverClosedNorMinimised)
+{
+    // The desktop's background has a title and would qualify by every handheld rule.
+    ws.windows.insert(ws.windows.begin(), {{1, L"Notes", L"A"}, {2, L"Program Manager", L"Progman"},
+                                           {3, L"Taskbar", L"Shell_TrayWnd"}, {4, L"Wallpaper", L"WorkerW"}});
+    WriteExceptions(ExceptionBytes({{L"Program Manager", 0, 1, 0}}));
+    CloseAllTasks(ws, false);
+    EXPECT_EQ(ws.log, Concat({GenericClose(1), {"foreground 50"}}));
+    for (WindowId shell : {2, 3, 4}) {
+        ws.log.clear();
+        ws.foreground = shell;
+        CloseForegroundTask(ws);
+        MinimizeForegroundWindow(ws);
+        CloseTaskWindow(ws, shell);
+        EXPECT_TRUE(ws.log.empty()) << shell;
+    }
+}
+
+TEST_F(Closing, CloseAllButActiveRestoresAMinimisedFirstTask)
+{
+    ws.windows.insert(ws.windows.begin(), {{1, L"Notes", L"A"}, {2, L"Mail", L"B"}});
+    ws.windows[0].minimized = true;
+    CloseAllTasks(ws, true);
+    EXPECT_EQ(ws.log, Concat({GenericClose(2), {"restore 1", "foreground 1", "focus 1"}}));
+}
+
 TEST_F(Closing, CloseAllProtectsOnAnyMatchingRecordNotOnlyTheFirst)
 {
     ws.windows.insert(ws.windows.begin(), FakeWindow{1, L"Notes", L"A"});

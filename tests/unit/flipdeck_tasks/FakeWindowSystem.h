@@ -15,6 +15,8 @@ struct FakeWindow {
     ProcessId processId = 100;
     std::uint32_t exStyle = 0;
     bool visible = true;
+    bool cloaked = false;
+    bool minimized = false;
 };
 
 class FakeWindowSystem : public WindowSystem {
@@ -29,7 +31,8 @@ public:
     std::wstring programFolder;
     // A window whose id is here has been destroyed after it was enumerated.
     std::vector<WindowId> destroyed;
-    // "post <id> <message> <wParam> <lParam>", "minimize <id>", "foreground <id>", "focus <id>", "keys".
+    // "post <id> <message> <wParam> <lParam>", "minimize <id>", "restore <id>", "foreground <id>",
+    // "focus <id>", "keys".
     std::vector<std::string> log;
 
     FakeWindow& Add(WindowId id, std::wstring title, std::wstring className)
@@ -55,6 +58,8 @@ public:
     WindowId OwnMainWindow() override { return ownWindow; }
     bool IsWindow(WindowId id) override { return Find(id) != nullptr; }
     bool IsWindowVisible(WindowId id) override { return Find(id) && Find(id)->visible; }
+    bool IsWindowCloaked(WindowId id) override { return Find(id) && Find(id)->cloaked; }
+    bool IsWindowMinimized(WindowId id) override { return Find(id) && Find(id)->minimized; }
     std::wstring GetWindowTitle(WindowId id) override { return Find(id) ? Find(id)->title : L""; }
     std::wstring GetWindowClass(WindowId id) override { return Find(id) ? Find(id)->className : L""; }
     std::uint32_t GetWindowExStyle(WindowId id) override { return Find(id) ? Find(id)->exStyle : 0; }
@@ -78,6 +83,7 @@ public:
                           " " + std::to_string(lParam));
     }
     void MinimizeWindow(WindowId id) override { log.push_back("minimize " + std::to_string(id)); }
+    void RestoreWindow(WindowId id) override { log.push_back("restore " + std::to_string(id)); }
     WindowId GetForegroundWindow() override { return foreground; }
     void SetForegroundWindow(WindowId id) override { log.push_back("foreground " + std::to_string(id)); }
     void SetFocus(WindowId id) override { log.push_back("focus " + std::to_string(id)); }

@@ -43,6 +43,13 @@ TEST(QualifyTaskWindow, AppliesEveryRule)
         {"class Static even with OK button", {1, L"T", L"Static", SHELL_PID, okButton}, false},
         {"class Worker", {1, L"T", L"Worker"}, false},
         {"class with a prefix of an excluded one", {1, L"T", L"Stat"}, true},
+        {"desktop background", {1, L"Program Manager", L"Progman"}, false},
+        {"desktop wallpaper layer", {1, L"T", L"WorkerW"}, false},
+        {"desktop taskbar", {1, L"T", L"Shell_TrayWnd"}, false},
+        {"desktop second taskbar", {1, L"T", L"Shell_SecondaryTrayWnd"}, false},
+        {"desktop class differing in case", {1, L"T", L"progman"}, true},
+        {"cloaked by the desktop", {1, L"Notes", L"NotesClass", 100, 0, true, true}, false},
+        {"minimised", {1, L"Notes", L"NotesClass", 100, 0, true, false, true}, true},
     };
     for (const QualifyCase& c : cases) {
         FakeWindowSystem ws;
