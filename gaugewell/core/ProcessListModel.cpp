@@ -97,6 +97,13 @@ void CProcessListModel::Layout(int clientHeight)
     m_topRow = 0;
     m_selectedRow = 0;
     m_rowsPerPage = std::max(0, clientHeight / (ROW_HEIGHT * m_scale));
+    RememberSelectedProcess();
+}
+
+void CProcessListModel::RememberSelectedProcess()
+{
+    m_selectedProcessKnown = m_selectedRow >= 0 && m_selectedRow < static_cast<int>(m_rows.size());
+    m_selectedProcessId = m_selectedProcessKnown ? m_rows[m_selectedRow].record.processId : 0;
 }
 
 void CProcessListModel::MergeSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count)
@@ -116,6 +123,23 @@ void CProcessListModel::MergeSnapshot(std::vector<ProcessRecord>& snapshot, std:
         }
         m_rows.resize(count);
         rowCount = m_rows.size();
+
+        // Rows come and go and reorder with every merge: the selection stays on
+        // its process, so that Terminate ends the process the user tapped.
+        if (m_selectedProcessKnown) {
+            m_selectedRow = -1;
+            for (std::size_t k = 0; k < m_rows.size(); ++k) {
+                if (m_rows[k].record.processId == m_selectedProcessId) {
+                    m_selectedRow = static_cast<int>(k);
+                    break;
+                }
+            }
+            m_selectedProcessKnown = m_selectedRow >= 0;
+        } else {
+            RememberSelectedProcess();
+        }
+        // The top row stays while a full page still fits below it, as the scroll bar's position does.
+        m_topRow = std::max(0, std::min(m_topRow, static_cast<int>(rowCount) - m_rowsPerPage));
         listener = m_mergeListener;
     }
     if (listener)
@@ -179,6 +203,7 @@ bool CProcessListModel::RemoveRow(int index)
     m_rows.erase(m_rows.begin() + index);
     m_selectedRow = 0;
     m_topRow = 0;
+    RememberSelectedProcess();
     return true;
 }
 
@@ -200,6 +225,7 @@ ListTapResult CProcessListModel::TapUp(int y)
         ++m_topRow;
         result.scrollDown = true;
     }
+    RememberSelectedProcess();
     return result;
 }
 
@@ -229,6 +255,7 @@ ListKeyResult CProcessListModel::KeyDown(unsigned key)
             result.forwardKey = KEY_UP;
         }
     }
+    RememberSelectedProcess();
     result.redraw = true;
     return result;
 }
@@ -284,6 +311,8 @@ RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool la
         c.value.left += 3 * s;
         c.value.right += 3 * s;
     }
+    const int visibleRight = hasScrollBar ? client.right - SCROLL_BAR_WIDTH * s : client.right - s;
+    c.valueRoom = std::max(0, std::min(c.value.right, visibleRight) - c.value.left);
     return c;
 }
 
@@ -311,7 +340,16 @@ std::wstring FormatCpuShare(float share)
     return Format(L"%2.2f", share);
 }
 
-std::wstring FormatMemory(float bytes)
+std::wstring FormatMemory(float bytes, const std::function<bool(const std::wstring&)>& fits)
 {
-    return Format(L"%2.1f KB", static_cast<double>(bytes) / 1024.0);
+    static const wchar_t* const FORMATS[] = {L"%2.1f KB", L"%2.1f MB", L"%2.1f GB"};
+    double value = static_cast<double>(bytes) / 1024.0;
+    std::wstring text;
+    for (const wchar_t* format : FORMATS) {
+        text = Format(format, value);
+        if (!fits || fits(text))
+            break;
+        value /= 1024.0;
+    }
+    return text;
 }

@@ -67,6 +67,7 @@ public:
 
     int RowCount() const;
     int TopRow() const;
+    // The selection follows its process through merges; -1 once that process is gone.
     int SelectedIndex() const;
     int RowsPerPage() const;
     bool CopyRowRecord(int index, ProcessRecord& record) const;
@@ -87,10 +88,15 @@ public:
     std::vector<VisibleRow> VisibleRows() const;
 
 private:
+    // Called with the lock held whenever the user or a reset moves the selection.
+    void RememberSelectedProcess();
+
     mutable std::mutex m_lock;
     std::vector<ProcessRow> m_rows;
     int m_topRow = 0;
     int m_selectedRow = 0;
+    bool m_selectedProcessKnown = false;
+    std::uint32_t m_selectedProcessId = 0;
     int m_rowsPerPage = 0;
     int m_scale = 1;
     SortSettings m_sort;
@@ -104,6 +110,7 @@ struct RowColumns {
     Rect name;
     Rect pid;
     Rect value;
+    int valueRoom = 0; // width of the value column left visible beside the scroll bar or border
 };
 
 RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool landscape, bool hasScrollBar,
@@ -112,4 +119,6 @@ Color RowFillColor(int rowIndex, bool selected, int deviceType);
 Color RowTextColor(bool selected);
 std::wstring FormatProcessId(std::uint32_t processId);
 std::wstring FormatCpuShare(float share);
-std::wstring FormatMemory(float bytes);
+// Kilobytes, else megabytes, else gigabytes, with one decimal: the first whose
+// text fits (by the caller's measure; without one, kilobytes).
+std::wstring FormatMemory(float bytes, const std::function<bool(const std::wstring&)>& fits = nullptr);

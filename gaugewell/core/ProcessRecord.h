@@ -9,7 +9,7 @@ struct ThreadTimeRecord {
     std::uint32_t ownerProcessId = 0;
     std::uint64_t userTime = 0;   // 100 ns units, first pass
     std::uint64_t kernelTime = 0; // 100 ns units, first pass
-    float cpuShare = 0.0f;        // percent of one processor; set by the second pass
+    float cpuShare = 0.0f;        // percent of the machine; set by the second pass
 };
 
 // Executable names are kept as the process entry reports them, at most 259 characters.

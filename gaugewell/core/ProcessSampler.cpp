@@ -39,7 +39,9 @@ void CompleteSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t& count, 
     ProcessRecord& idleEntry = snapshot[count];
     idleEntry.processId = 0;
     idleEntry.exeFile = IDLE_PROCESS_NAME;
-    idleEntry.cpuShare = idle;
+    // Times and ticks are read a little apart, so busy shares can add up to a
+    // hair over the whole; the idle share never goes below nothing.
+    idleEntry.cpuShare = idle < 0.0f ? 0.0f : idle;
     idleEntry.memory = IDLE_PROCESS_MEMORY;
     ++count;
 }
@@ -106,6 +108,7 @@ void CProcessSampler::SampleThreadTimes(std::uint32_t interval)
     const std::uint32_t elapsed = t1 - t0;
     if (m_stop.load())
         return;
+    const std::uint32_t processors = std::max<std::uint32_t>(1, m_platform.ProcessorCount());
 
     snapshot = m_platform.CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD | SNAPSHOT_FLAGS_NO_HEAPS, 0);
     if (snapshot == INVALID_SNAPSHOT)
@@ -126,7 +129,9 @@ void CProcessSampler::SampleThreadTimes(std::uint32_t interval)
         ThreadTimeRecord* match = &m_threads[found->second];
         const std::int64_t delta = static_cast<std::int64_t>((kernel + user) - (match->kernelTime + match->userTime));
         // No measurable interval gives no share rather than an infinite one.
-        match->cpuShare = elapsed == 0 ? 0.0f : static_cast<float>(delta) / static_cast<float>(elapsed) * 0.01f;
+        match->cpuShare = elapsed == 0 ? 0.0f
+                                       : static_cast<float>(delta) / static_cast<float>(elapsed) * 0.01f /
+                                             static_cast<float>(processors);
     }
     m_platform.CloseToolhelp32Snapshot(snapshot);
 }

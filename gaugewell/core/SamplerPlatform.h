@@ -66,6 +66,10 @@ public:
     // The thread id serves as the handle, as on the handheld.
     virtual bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime) = 0;
 
+    // Thread times add up across processors: shares are divided by this count so
+    // that every row is a share of the whole machine (1 on the handheld).
+    virtual std::uint32_t ProcessorCount() { return 1; }
+
     virtual std::uint32_t GetTickCount() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
     // Ends a Sleep in progress early, so that a stopping sampler does not wait out its interval.

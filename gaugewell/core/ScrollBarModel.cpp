@@ -21,14 +21,13 @@ void ScrollBarModel::Create(const Rect& client, int scale)
 bool ScrollBarModel::SetRange(int range)
 {
     m_range = range;
-    if (m_position == 0)
-        return false;
-    if (m_position + m_page > m_range || LastPosition() <= 0) {
-        m_position = 0;
-        m_thumbTop = m_arrowHeight;
-        return true;
-    }
-    return false;
+    // The position stays while a full page still fits below it; otherwise the
+    // last page is shown, not the top of the list.
+    const int position = std::max(0, std::min(m_position, LastPosition()));
+    const bool moved = position != m_position;
+    m_position = position;
+    m_thumbTop = ThumbTopFor(m_position);
+    return moved;
 }
 
 bool ScrollBarModel::DecrementRange()

@@ -23,7 +23,7 @@ public:
     void Create(const Rect& client, int scale);
 
     void SetPage(int page) { m_page = page; }
-    // True when the position had to return to 0 because the range no longer reaches it.
+    // True when the position had to move back because the range no longer reaches it.
     bool SetRange(int range);
     // After a row removal: one row less; false when the rows now fit on a page.
     bool DecrementRange();

@@ -56,8 +56,11 @@ void CListScrollBar::ScrollDown(int n)
 
 void CListScrollBar::SetRange(int range)
 {
+    // Most merges keep the process count: nothing to repaint then.
+    if (range == m_model.Range())
+        return;
     if (m_model.SetRange(range))
-        ::SendMessageW(::GetParent(m_hWnd), WM_LISTSCROLL, 0, 0);
+        ::SendMessageW(::GetParent(m_hWnd), WM_LISTSCROLL, static_cast<WPARAM>(m_model.Position()), 0);
     Invalidate();
 }
 

@@ -16,7 +16,7 @@ public:
     ScrollBarModel& Model() { return m_model; }
     void ScrollUp(int n);
     void ScrollDown(int n);
-    // The row count after a merge; the list returns to its top if the range no longer reaches it.
+    // The row count after a merge; the list moves up only as far as the shorter range needs.
     void SetRange(int range);
 
     int OnCreate(CREATESTRUCTW* cs) override;

@@ -30,6 +30,7 @@ public:
     bool failProcessFirst = false;
 
     std::uint32_t tick = 1000;
+    std::uint32_t processors = 1;
     std::vector<std::uint32_t> sleeps;
     bool kernelModeSet = false;
     std::uint32_t permissions = 0;
@@ -74,6 +75,7 @@ public:
         return false;
     }
 
+    std::uint32_t ProcessorCount() override { return processors; }
     std::uint32_t GetTickCount() override { return tick; }
     void Sleep(std::uint32_t ms) override
     {

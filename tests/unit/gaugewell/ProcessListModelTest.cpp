@@ -46,6 +46,16 @@ void FillRows(CProcessListModel& model, int rows, int rowsPerPage)
         model.MergeSnapshot(snapshot, rows - 1);
 }
 
+// Merges a snapshot of rows - 1 processes (the idle row completes it) without a new layout.
+void FillRowsKeepingLayout(CProcessListModel& model, int rows)
+{
+    std::vector<ProcessRecord> snapshot;
+    for (int i = 0; i + 1 < rows; ++i)
+        snapshot.push_back(ProcessRecord{static_cast<std::uint32_t>(i + 1), L"p" + std::to_wstring(i), 0.0f, 0.0f});
+    snapshot.emplace_back();
+    model.MergeSnapshot(snapshot, rows - 1);
+}
+
 } // namespace
 
 TEST(ProcessListMerge, SortsByNameOrValueInBothDirections)
@@ -97,18 +107,70 @@ TEST(ProcessListMerge, ValueTapClearsNameDirectionSoNextNameTapSortsAToZ)
     EXPECT_FALSE(sort.byValue || sort.valueDescending);
 }
 
-TEST(ProcessListMerge, SmallerSnapshotRemovesSurplusRowsAndKeepsIndices)
+TEST(ProcessListMerge, SmallerSnapshotRemovesSurplusRows)
 {
     CProcessListModel model;
     FillRows(model, 8, 5);
-    model.TapUp(3 * 18);
-    EXPECT_EQ(model.SelectedIndex(), 3);
     std::size_t notified = 0;
     model.SetMergeListener([&](std::size_t rows) { notified = rows; });
     Merge(model, Snapshot({{7, L"only.exe", 1.0f, 0.0f}}));
     EXPECT_EQ(Names(model), (std::vector<std::wstring>{L"only.exe", L"System Idle Process"}));
     EXPECT_EQ(notified, 2u);
-    EXPECT_EQ(model.SelectedIndex(), 3);
+}
+
+TEST(ProcessListMerge, SelectionStaysOnItsProcessThroughReorderingAndEnds)
+{
+    CProcessListModel model;
+    model.Layout(5 * 18);
+    model.TapValueHeader(); // greater shares first
+    Merge(model, Snapshot({{10, L"a.exe", 30.0f, 0}, {20, L"b.exe", 20.0f, 0}, {30, L"c.exe", 10.0f, 0}}));
+    model.TapUp(2 * 18 + 4); // the idle row's 40 % leads
+    ProcessRecord chosen;
+    ASSERT_TRUE(model.CopyRowRecord(model.SelectedIndex(), chosen));
+    ASSERT_EQ(chosen.processId, 20u);
+
+    // b.exe drops to the bottom of the value order, and a new process comes in above it.
+    Merge(model, Snapshot({{10, L"a.exe", 30.0f, 0}, {40, L"d.exe", 25.0f, 0}, {20, L"b.exe", 1.0f, 0},
+                           {30, L"c.exe", 10.0f, 0}}));
+    ProcessRecord selected;
+    ASSERT_TRUE(model.CopyRowRecord(model.SelectedIndex(), selected));
+    EXPECT_EQ(selected.processId, 20u);
+    EXPECT_EQ(model.SelectedIndex(), 4);
+
+    // Once b.exe has ended nothing is selected, and no later merge selects another process.
+    for (int i = 0; i < 2; ++i) {
+        Merge(model, Snapshot({{10, L"a.exe", 30.0f, 0}, {30, L"c.exe", 10.0f, 0}}));
+        EXPECT_EQ(model.SelectedIndex(), -1);
+    }
+    // A tap chooses again.
+    model.TapUp(4);
+    ASSERT_TRUE(model.CopyRowRecord(model.SelectedIndex(), selected));
+    Merge(model, Snapshot({{30, L"c.exe", 10.0f, 0}, {10, L"a.exe", 30.0f, 0}}));
+    EXPECT_EQ(model.SelectedIndex(), model.IndexOfProcess(selected.processId));
+}
+
+TEST(ProcessListMerge, ShrinkingListKeepsTheTopRowWhileAFullPageFitsBelowIt)
+{
+    struct Case {
+        const char* name;
+        int top;
+        int newRows;
+        int expectedTop;
+    };
+    // 30 rows on pages of 10.
+    const Case cases[] = {
+        {"top far enough from the end stays", 12, 25, 12},
+        {"scrolled to the bottom shows the new last page", 20, 27, 17},
+        {"fewer rows than a page goes to the top", 20, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CProcessListModel model;
+        FillRows(model, 30, 10);
+        model.SetTopRow(c.top);
+        FillRowsKeepingLayout(model, c.newRows);
+        EXPECT_EQ(model.TopRow(), c.expectedTop);
+    }
 }
 
 TEST(ProcessListRows, CopyAndRemoveIgnoreIndicesOutsideTheRows)
@@ -239,4 +301,34 @@ TEST(ProcessListPaint, ColoursColumnsAndTexts)
     EXPECT_EQ(FormatCpuShare(-2.5f), L"-2.50");
     EXPECT_EQ(FormatMemory(16.0f), L"0.0 KB");
     EXPECT_EQ(FormatMemory(1536.0f * 1024), L"1536.0 KB");
+}
+
+TEST(ProcessListPaint, MemoryTakesTheFirstUnitThatFitsItsColumn)
+{
+    // The value column left visible beside the scroll bar or the border.
+    EXPECT_EQ(ComputeRowColumns(Rect{0, 0, 236, 200}, 0, 1, false, true, false).valueRoom, 59);
+    EXPECT_EQ(ComputeRowColumns(Rect{0, 0, 472, 400}, 0, 2, false, true, false).valueRoom, 118);
+    EXPECT_EQ(ComputeRowColumns(Rect{0, 0, 316, 200}, 0, 1, true, true, false).valueRoom, 84);
+    EXPECT_EQ(ComputeRowColumns(Rect{0, 0, 236, 200}, 0, 1, false, false, false).valueRoom, 62);
+
+    struct Case {
+        float bytes;
+        std::size_t room; // characters that fit
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {16.0f, 9, L"0.0 KB"},
+        {512.0f * 1024, 9, L"512.0 KB"},
+        {616080.0f * 1024, 9, L"601.6 MB"},
+        {616080.0f * 1024, 11, L"616080.0 KB"},
+        {15940.0f * 1024, 9, L"15.6 MB"},
+        {3.5f * 1024 * 1024 * 1024, 8, L"3.5 GB"},
+        {3.5f * 1024 * 1024 * 1024, 10, L"3584.0 MB"},
+        {5000.0f * 1024 * 1024 * 1024, 4, L"5000.0 GB"}, // nothing fits: the largest unit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(FormatMemory(c.bytes, [&](const std::wstring& text) { return text.size() <= c.room; }),
+                  c.expected);
+    }
 }

@@ -64,6 +64,21 @@ TEST_F(SamplerFixture, ThreadSharesFollowTheirTimesOverTheMeasuredInterval)
     EXPECT_FLOAT_EQ(threads[4].cpuShare, 0.0f);
 }
 
+TEST_F(SamplerFixture, SharesAreOfTheWholeMachineOnSeveralProcessors)
+{
+    // Two threads each keep one of two processors busy over 2000 ms.
+    platform.processors = 2;
+    platform.threadPasses = {{{1, 10, 0, 0}, {2, 20, 0, 0}}, {{1, 10, 0, 20000000}, {2, 20, 20000000, 0}}};
+    platform.processes = {MakeProcess(10, L"a.exe"), MakeProcess(20, L"b.exe")};
+    sampler.RunCycle(2000);
+    ASSERT_EQ(sink.snapshots.size(), 1u);
+    const std::vector<ProcessRecord>& shot = sink.snapshots[0];
+    ASSERT_EQ(shot.size(), 3u);
+    EXPECT_FLOAT_EQ(shot[0].cpuShare, 50.0f);
+    EXPECT_FLOAT_EQ(shot[1].cpuShare, 50.0f);
+    EXPECT_FLOAT_EQ(shot[2].cpuShare, 0.0f);
+}
+
 TEST_F(SamplerFixture, TickCounterWrapStillGivesTheTrueInterval)
 {
     platform.tick = 0xFFFFFFFFu - 30;
@@ -117,7 +132,7 @@ TEST_F(SamplerFixture, EmptyThreadTableGivesEveryProcessZero)
     EXPECT_FLOAT_EQ(sink.snapshots[0][0].cpuShare, 0.0f);
 }
 
-TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsUnclampedIdle)
+TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsIdleNeverBelowZero)
 {
     struct Case {
         const char* name;
@@ -130,7 +145,7 @@ TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsUnclampedIdle)
         {"own process at a tenth", {{5, L"Gaugewell.exe", 40.0f, 0}, {6, L"other.exe", 20.0f, 0}}, 4.0f, 76.0f},
         {"case-sensitive name", {{5, L"gaugewell.exe", 40.0f, 0}}, 40.0f, 60.0f},
         {"nameless process is not the monitor", {{5, L"", 40.0f, 0}}, 40.0f, 60.0f},
-        {"over a hundred gives negative idle", {{5, L"a.exe", 80.0f, 0}, {6, L"b.exe", 45.0f, 0}}, 80.0f, -25.0f},
+        {"over a hundred gives zero idle", {{5, L"a.exe", 80.0f, 0}, {6, L"b.exe", 45.0f, 0}}, 80.0f, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

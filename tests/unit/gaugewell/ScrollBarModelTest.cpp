@@ -123,13 +123,19 @@ TEST(ScrollBar, DegenerateRangesKeepPositionZeroAndThumbAtTop)
     }
 }
 
-TEST(ScrollBar, RangeShrunkBelowPositionReturnsToTop)
+TEST(ScrollBar, ShrunkRangeKeepsThePositionOrMovesToTheLastPage)
 {
     ScrollBarModel bar = Bar(30, 10);
     bar.ScrollDown(15);
     EXPECT_FALSE(bar.SetRange(40));
     EXPECT_EQ(bar.Position(), 15);
+    EXPECT_FALSE(bar.SetRange(25));
+    EXPECT_EQ(bar.Position(), 15);
+    // The thumb follows the new range: 10 of 25 rows leave a free track of 120.
+    EXPECT_EQ(bar.ThumbTop(), 120 * 15 / 15 + 20);
     EXPECT_TRUE(bar.SetRange(20));
+    EXPECT_EQ(bar.Position(), 10);
+    EXPECT_TRUE(bar.SetRange(8));
     EXPECT_EQ(bar.Position(), 0);
     EXPECT_EQ(bar.ThumbTop(), 20);
     EXPECT_FALSE(bar.ScrollUp(3).notify);
