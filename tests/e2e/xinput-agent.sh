@@ -9,8 +9,16 @@ set -uo pipefail
 spool=$1 desktop=$2
 
 desktop_window() {
-  # Newest first: a desktop of the same name may linger from an earlier driver.
-  xdotool search --onlyvisible --name "^$desktop - Wine desktop\$" 2>/dev/null | tail -1
+  # The desktop may still be on its way up when the first request comes; a
+  # desktop of the same name lingering from an earlier driver is older (listed first).
+  local w="" tries
+  for tries in $(seq 1 50); do
+    w=$(xdotool search --onlyvisible --name "^$desktop - Wine desktop\$" 2>/dev/null | tail -1)
+    [[ -n $w ]] && break
+    sleep 0.1
+  done
+  [[ -n $w ]] || echo "no visible X window named '$desktop - Wine desktop'" >> "$spool/agent.log"
+  echo "$w"
 }
 
 run_request() {
@@ -26,6 +34,7 @@ run_request() {
   done
   xdotool "${args[@]}" >/dev/null 2>>"$spool/agent.log"
   rc=$?
+  ((rc == 0)) || echo "xdotool ${args[*]}: exit code $rc" >> "$spool/agent.log"
   echo "$rc" > "$spool/$id.part" && mv "$spool/$id.part" "$spool/$id.done"
 }
 

@@ -274,7 +274,14 @@ bool Shell::Start()
     }
     if (!m_process.Start(ProgramPath(L"PocketShell.exe"), L"--log \"" + m_log + L"\""))
         return false;
-    return WaitForWindow(L"HHTaskBar", nullptr) && WaitForWindow(L"DesktopExplorerWindow", L"Desktop");
+    if (!WaitForWindow(L"HHTaskBar", nullptr) || !WaitForWindow(L"DesktopExplorerWindow", L"Desktop"))
+        return false;
+    // Ready once both windows are laid out over the screen and the process waits for input.
+    return WaitUntil([this] {
+        SIZE screen = ScreenSize();
+        return WindowRect(Taskbar()).right == screen.cx && WindowRect(Today()).bottom == screen.cy &&
+               ::IsWindowVisible(Taskbar());
+    }) && m_process.WaitIdle();
 }
 
 void Shell::Stop()
@@ -404,6 +411,34 @@ bool ChangeScreenSize(int width, int height)
     mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
     return ::ChangeDisplaySettingsExW(nullptr, &mode, nullptr, 0, nullptr) == DISP_CHANGE_SUCCESSFUL;
 }
+
+// A driver that turned the screen leaves the shared virtual desktop turned for
+// a moment after it ends (Wine puts the mode back as it goes); every driver
+// starts on the size it was registered with, held steady for 300 ms.
+struct ScreenAtRegisteredSize {
+    ScreenAtRegisteredSize()
+    {
+        wchar_t text[32];
+        DWORD n = ::GetEnvironmentVariableW(L"SUITE_SCREEN", text, 32);
+        int width = 0, height = 0;
+        if (n == 0 || n >= 32 || std::swscanf(text, L"%dx%d", &width, &height) != 2 || width <= 0 || height <= 0)
+            return;
+        DWORD start = ::GetTickCount(), steadySince = start, lastAsked = 0;
+        while (::GetTickCount() - start < 5000) {
+            bool right = ::GetSystemMetrics(SM_CXSCREEN) == width && ::GetSystemMetrics(SM_CYSCREEN) == height;
+            if (!right) {
+                steadySince = ::GetTickCount();
+                if (lastAsked == 0 || ::GetTickCount() - lastAsked > 500) {
+                    ChangeScreenSize(width, height);
+                    lastAsked = ::GetTickCount();
+                }
+            } else if (::GetTickCount() - steadySince >= 300) {
+                return;
+            }
+            ::Sleep(20);
+        }
+    }
+} g_screenAtRegisteredSize;
 
 }  // namespace
 

@@ -63,22 +63,6 @@ TEST(TestApplication, RecordsCloseActivateAndMinimise)
     EXPECT_TRUE(app.Proc().WaitExit(5000));
 }
 
-// Last: a virtual desktop keeps the turned size until the driver exits.
-TEST(StandInShellTurning, LaysOutAgainAndTellsEveryWindow)
-{
-    Shell shell;
-    ASSERT_TRUE(shell.Start());
-    SIZE before = ScreenSize();
-    // A rotation: the same screen, the other way round.
-    SIZE turned = before.cx < before.cy ? SIZE{before.cy, before.cx} : SIZE{before.cx, before.cy};
-    ASSERT_TRUE(SetScreenSize(turned.cx, turned.cy));
-    EXPECT_TRUE(WaitForLine(shell.LogPath(), "SETTINGCHANGE 12290"));
-    EXPECT_TRUE(WaitUntil([&] { return WindowRect(shell.Taskbar()).right == turned.cx; }));
-    RECT today = WindowRect(shell.Today());
-    EXPECT_EQ(turned.cy, today.bottom);
-    RestoreScreenSize();
-}
-
 TEST(RealInput, TapsAndKeysArriveThroughTheXServer)
 {
     ASSERT_TRUE(RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh with xdotool";
@@ -100,4 +84,20 @@ TEST(RealInput, TapsAndKeysArriveThroughTheXServer)
     ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == app.Window(0); }));
     ASSERT_TRUE(RealKey("x"));
     EXPECT_TRUE(WaitUntil([&] { return HasLine(app.LinesOf(0), "KEYDOWN 88"); }));
+}
+
+// Last: a virtual desktop keeps the turned size until the driver exits.
+TEST(StandInShellTurning, LaysOutAgainAndTellsEveryWindow)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    SIZE before = ScreenSize();
+    // A rotation: the same screen, the other way round.
+    SIZE turned = before.cx < before.cy ? SIZE{before.cy, before.cx} : SIZE{before.cx, before.cy};
+    ASSERT_TRUE(SetScreenSize(turned.cx, turned.cy));
+    EXPECT_TRUE(WaitForLine(shell.LogPath(), "SETTINGCHANGE 12290"));
+    EXPECT_TRUE(WaitUntil([&] { return WindowRect(shell.Taskbar()).right == turned.cx; }));
+    RECT today = WindowRect(shell.Today());
+    EXPECT_EQ(turned.cy, today.bottom);
+    RestoreScreenSize();
 }
