@@ -17,14 +17,6 @@ suite_wine_ready || exit 1
 
 screen="${SUITE_SCREEN:-240x320}"
 suite_wine_desktop "$screen"
-# A driver that turned the screen leaves this desktop's X window turned, and Wine
-# keeps that size for the next program; sizing the window back resets it.
-if command -v xdotool >/dev/null; then
-  for w in $(xdotool search --name "^pocketpc$screen - Wine desktop\$" 2>/dev/null); do
-    [[ $(xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/{print $2}') == "$screen" ]] ||
-      xdotool windowsize "$w" "${screen%x*}" "${screen#*x}" 2>/dev/null
-  done
-fi
 [[ -n ${SUITE_DIR:-} ]] && export SUITE_DIR="Z:${SUITE_DIR//\//\\}"
 
 if [[ ${SUITE_XINPUT:-} == off ]]; then
