@@ -207,14 +207,20 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
     switch (msg) {
+    // Like the device's taskbar, it keeps the stylus from press to release, so
+    // a release anywhere on the screen comes back here.
     case WM_LBUTTONDOWN:
         g_log.Write("LBUTTONDOWN %lu %d %d", static_cast<unsigned long>(wParam), x, y);
-        return 0;
-    case WM_LBUTTONUP:
-        g_log.Write("LBUTTONUP %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        ::SetCapture(hwnd);
         return 0;
     case WM_LBUTTONDBLCLK:
         g_log.Write("LBUTTONDBLCLK %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        ::SetCapture(hwnd);
+        return 0;
+    case WM_LBUTTONUP:
+        g_log.Write("LBUTTONUP %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        if (::GetCapture() == hwnd)
+            ::ReleaseCapture();
         return 0;
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON)

@@ -15,17 +15,26 @@ constexpr wchar_t HOOK_CONTROL_MESSAGE[] = L"FDHook.Control";
 constexpr wchar_t HOOK_SHARED_NAME[] = L"FDHook.Shared";
 constexpr wchar_t TASKBAR_CLASS[] = L"HHTaskBar";
 
+// Marks the taskbar while a copy of the DLL holds it; the value is that
+// copy's module handle. Copies loaded from different folders are different
+// modules in the taskbar's process, and this is how they find each other.
+constexpr wchar_t HOOK_HOLDER_PROPERTY[] = L"FDHook.Subclass";
+
 // wParam of the control message.
 enum HookCommand : WPARAM {
     HOOK_ATTACH = 1, // subclass the taskbar unless already subclassed
     HOOK_REHOOK = 2, // put the subclass procedure back in front
     HOOK_DETACH = 3, // give the taskbar its previous procedure back
+    // Inside the taskbar's process only, handled by the subclass procedures:
+    HOOK_OWNER_ENDED = 4,   // posted when the Tapwatch process (lParam: its id) has ended
+    HOOK_RELEASE_ORPHAN = 5, // sent by an attaching copy: let go if your Tapwatch has ended
 };
 
 struct HookShared {
     // Written by Tapwatch before the first command.
     wchar_t switcherPath[SWITCHER_PATH_CAPACITY];
     std::int32_t scale;
+    std::uint32_t ownerProcessId; // the subclass lives no longer than this process
     // Written by the DLL: the taskbar's procedure before the subclass, 0 while not hooked.
     std::uint64_t previousProc;
 };

@@ -1,8 +1,12 @@
 // Tapwatch: a hidden window that keeps the taskbar subclassed. The subclass
 // itself runs in the taskbar's process (TaskbarHook.cpp); this program puts it
-// there, renews it every five seconds and takes it away on exit.
+// there, renews it every five seconds and takes it away on exit. Should this
+// program end any other way, the subclass notices and goes by itself.
+//
+// "Tapwatch.exe -stop" ends the running copy as its Exit command does.
 #include <windows.h>
 
+#include "tapwatch/core/CommandLine.h"
 #include "tapwatch/core/HotArea.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
@@ -17,6 +21,8 @@ constexpr UINT_PTR REHOOK_TIMER_ID = 10022;
 constexpr UINT REHOOK_TIMER_MS = 5000;
 constexpr UINT COMMAND_TIMEOUT_MS = 3000;
 constexpr DWORD MODULE_NAME_CHARS = 32768;
+constexpr DWORD STOP_WAIT_MS = 5000;
+constexpr DWORD STOP_POLL_MS = 20;
 
 HINSTANCE g_instance = nullptr;
 HWND g_hookWindow = nullptr;
@@ -140,14 +146,43 @@ bool CreateShared(int scale)
         return false;
     ComputeSwitcherPath(g_shared->switcherPath);
     g_shared->scale = scale;
+    g_shared->ownerProcessId = ::GetCurrentProcessId();
     g_shared->previousProc = 0;
     return true;
 }
 
+// Sends the running copy its Exit command and waits until it has ended, so
+// the taskbar is unhooked when this returns: 0 then, or when no copy runs;
+// 1 when the running copy did not end in time.
+int StopRunningCopy()
+{
+    HWND running = ::FindWindowW(HOOK_WINDOW_CLASS, nullptr);
+    if (!running)
+        return 0;
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(running, &processId);
+    HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+    ::PostMessageW(running, WM_COMMAND, IDM_EXIT, 0);
+    bool ended = false;
+    if (process) {
+        ended = ::WaitForSingleObject(process, STOP_WAIT_MS) == WAIT_OBJECT_0;
+        ::CloseHandle(process);
+    } else {
+        // Its window goes only after the taskbar has been given back.
+        for (DWORD waited = 0; !ended && waited < STOP_WAIT_MS; waited += STOP_POLL_MS) {
+            ::Sleep(STOP_POLL_MS);
+            ended = !::IsWindow(running);
+        }
+    }
+    return ended ? 0 : 1;
+}
+
 } // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
+    if (commandLine && IsStopRequest(commandLine))
+        return StopRunningCopy();
     if (::FindWindowW(HOOK_WINDOW_CLASS, nullptr))
         return 0;
 

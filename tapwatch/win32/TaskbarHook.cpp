@@ -16,7 +16,8 @@ namespace {
 constexpr int TITLE_CHARS = 64;
 
 HINSTANCE g_instance = nullptr;
-WNDPROC g_previousProc = nullptr; // the taskbar's procedure before ours, 0 while not hooked
+// The taskbar's procedure before ours; set while ours is in the taskbar's chain.
+WNDPROC g_previousProc = nullptr;
 wchar_t g_switcherPath[SWITCHER_PATH_CAPACITY] = L"";
 int g_scale = 1;
 
@@ -55,6 +56,7 @@ public:
 };
 
 TaskbarHost g_host;
+// Present while a Tapwatch owns the subclass: only then are gestures watched.
 std::optional<GestureMachine> g_machine;
 
 UINT ControlMessage()
@@ -62,6 +64,57 @@ UINT ControlMessage()
     static const UINT message = ::RegisterWindowMessageW(HOOK_CONTROL_MESSAGE);
     return message;
 }
+
+// Tapwatch's process, watched from a pool thread: when it ends, cleanly or by
+// force, the taskbar's own thread is told to take the subclass away. Only that
+// thread may change the subclass.
+class OwnerWatch {
+public:
+    void Start(HWND taskbar, DWORD processId)
+    {
+        if (m_process && processId == m_processId)
+            return;
+        Stop();
+        m_taskbar = taskbar;
+        m_processId = processId;
+        m_process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+        if (m_process && !::RegisterWaitForSingleObject(&m_wait, m_process, &OwnerWatch::Ended, this, INFINITE,
+                                                         WT_EXECUTEONLYONCE))
+            m_wait = nullptr;
+    }
+
+    void Stop()
+    {
+        if (m_wait)
+            ::UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE); // returns once a running callback is done
+        m_wait = nullptr;
+        if (m_process)
+            ::CloseHandle(m_process);
+        m_process = nullptr;
+        m_processId = 0;
+    }
+
+    DWORD ProcessId() const { return m_processId; }
+
+    // A process that could not be watched counts as ended: nothing shows it runs.
+    bool HasEnded() const { return !m_process || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0; }
+
+private:
+    static VOID CALLBACK Ended(PVOID context, BOOLEAN)
+    {
+        const auto* self = static_cast<const OwnerWatch*>(context);
+        ::PostMessageW(self->m_taskbar, ControlMessage(), HOOK_OWNER_ENDED, static_cast<LPARAM>(self->m_processId));
+    }
+
+    HWND m_taskbar = nullptr;
+    DWORD m_processId = 0;
+    HANDLE m_process = nullptr;
+    HANDLE m_wait = nullptr;
+};
+
+OwnerWatch g_owner;
+
+void Detach(HWND taskbar);
 
 LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -108,19 +161,41 @@ VOID CALLBACK HoldTimerProc(HWND hwnd, UINT, UINT_PTR timerId, DWORD)
     Carry(g_machine->OnHoldTimer(), nullptr, hwnd, WM_TIMER, 0, 0);
 }
 
+// A control message this copy does not act on goes on down the chain, where
+// a copy of the DLL from another folder may sit.
+LRESULT OnControl(WNDPROC previous, HWND hwnd, UINT msg, WPARAM command, LPARAM lParam)
+{
+    switch (command) {
+    case HOOK_OWNER_ENDED:
+        if (g_machine && static_cast<DWORD>(lParam) == g_owner.ProcessId()) {
+            Detach(hwnd);
+            return 0;
+        }
+        break;
+    case HOOK_RELEASE_ORPHAN:
+        if (g_machine && g_owner.HasEnded())
+            Detach(hwnd);
+        break;
+    default:
+        return 0; // Tapwatch's commands ran in its hook before the message got here
+    }
+    return ::CallWindowProcW(previous, hwnd, msg, command, lParam);
+}
+
 LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const WNDPROC previous = g_previousProc;
-    if (msg == ControlMessage())
-        return 0; // ours alone; the taskbar never sees it
     if (!previous)
         return ::DefWindowProcW(hwnd, msg, wParam, lParam);
+    if (msg == ControlMessage())
+        return OnControl(previous, hwnd, msg, wParam, lParam);
     if (!g_machine)
         return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
 
     const Point point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (msg) {
     case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: // the taskbar's class has CS_DBLCLKS: a quick second press comes as this
         return Carry(g_machine->OnButtonDown(point), previous, hwnd, msg, wParam, lParam);
     case WM_LBUTTONUP:
         return Carry(g_machine->OnButtonUp(point), previous, hwnd, msg, wParam, lParam);
@@ -160,10 +235,17 @@ private:
     HookShared* m_view = nullptr;
 };
 
+// Tells Tapwatch whether this copy now holds the taskbar.
 void ReportPreviousProc(SharedView& shared)
 {
     if (shared)
-        shared->previousProc = reinterpret_cast<std::uint64_t>(g_previousProc);
+        shared->previousProc = g_machine ? reinterpret_cast<std::uint64_t>(g_previousProc) : 0;
+}
+
+bool HeldByAnotherCopy(HWND taskbar)
+{
+    const HANDLE holder = ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY);
+    return holder != nullptr && holder != static_cast<HANDLE>(g_instance);
 }
 
 void Attach(HWND taskbar)
@@ -180,28 +262,47 @@ void Attach(HWND taskbar)
     g_switcherPath[SWITCHER_PATH_CAPACITY - 1] = L'\0';
     g_scale = shared->scale == 2 ? 2 : 1;
 
+    // A copy from another folder gives the taskbar up only when its Tapwatch
+    // has ended; while that one runs, a second subclass is never stacked.
+    if (HeldByAnotherCopy(taskbar)) {
+        ::SendMessageW(taskbar, ControlMessage(), HOOK_RELEASE_ORPHAN, 0);
+        if (HeldByAnotherCopy(taskbar)) {
+            ReportPreviousProc(shared);
+            return;
+        }
+    }
+
+    g_owner.Start(taskbar, shared->ownerProcessId);
     if (!g_previousProc) {
         // The subclass outlives the hook that brought the DLL here, so the DLL
         // stays loaded for the rest of the taskbar's process.
         HMODULE pinned = nullptr;
         ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
                              reinterpret_cast<LPCWSTR>(&TaskbarSubclassProc), &pinned);
-        g_machine.emplace(g_host, g_scale, ::GetSystemMetrics(SM_CXSCREEN));
         g_previousProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc)));
     }
+    ::KillTimer(taskbar, HOLD_TIMER_ID);
+    g_machine.emplace(g_host, g_scale, ::GetSystemMetrics(SM_CXSCREEN));
+    ::SetPropW(taskbar, HOOK_HOLDER_PROPERTY, static_cast<HANDLE>(g_instance));
     ReportPreviousProc(shared);
 }
 
 void Detach(HWND taskbar)
 {
-    if (g_previousProc) {
+    g_owner.Stop();
+    if (g_machine) {
         ::KillTimer(taskbar, HOLD_TIMER_ID);
+        g_machine.reset();
+    }
+    // Under a later subclass, ours must stay in the chain, passing everything on.
+    if (g_previousProc &&
+        ::GetWindowLongPtrW(taskbar, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc)) {
         ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousProc));
         g_previousProc = nullptr;
     }
-    SharedView shared;
-    ReportPreviousProc(shared);
+    if (::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == static_cast<HANDLE>(g_instance))
+        ::RemovePropW(taskbar, HOOK_HOLDER_PROPERTY);
 }
 
 void RunCommand(HWND taskbar, WPARAM command)
@@ -212,14 +313,17 @@ void RunCommand(HWND taskbar, WPARAM command)
         break;
     case HOOK_REHOOK:
         // Setting the same procedure again cannot stack a second subclass.
-        if (g_previousProc)
+        if (g_machine)
             ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc));
         else
             Attach(taskbar);
         break;
-    case HOOK_DETACH:
+    case HOOK_DETACH: {
         Detach(taskbar);
+        SharedView shared;
+        ReportPreviousProc(shared);
         break;
+    }
     }
 }
 

@@ -1,134 +1,15 @@
-// Tapwatch against the stand-in shell: gestures on the taskbar's corner start
-// the task switcher from Tapwatch's folder, the taskbar's own procedure sees
-// what it should, and the subclass comes and goes cleanly.
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-
-#include "e2e.h"
-
-#include <tlhelp32.h>
+// Tapwatch against the stand-in shell, driven by input injected into Wine
+// (SendInput) and posted messages: gestures on the taskbar's corner start the
+// task switcher from Tapwatch's folder, the taskbar's own procedure sees what
+// it should, and the subclass comes and goes cleanly.
+#include "TapwatchFixture.h"
 
 namespace {
 
-const wchar_t FLIPDECK_KEY[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
-constexpr UINT IDM_EXIT = 40002;
+using namespace tapwatch_e2e;
 
-std::string Down(POINT p) { return "LBUTTONDOWN 1 " + std::to_string(p.x) + " " + std::to_string(p.y); }
-std::string Up(POINT p) { return "LBUTTONUP 0 " + std::to_string(p.x) + " " + std::to_string(p.y); }
-const std::string POSTED_UP = "LBUTTONUP 0 0 0";
-
-// Copies of Tapwatch and its DLL in a folder of their own, beside a recorder
-// named as the task switcher.
-class PrivateFolder {
-public:
-    bool Create(const std::wstring& name)
-    {
-        m_folder = e2e::ScratchPath(name) + L"\\";
-        ::CreateDirectoryW(m_folder.c_str(), nullptr);
-        ::DeleteFileW(Path(L"switcher.log").c_str()); // scratch names repeat across Wine sessions
-        return ::CopyFileW(e2e::ProgramPath(L"Tapwatch.exe").c_str(), (m_folder + L"Tapwatch.exe").c_str(), FALSE) &&
-               ::CopyFileW(e2e::ProgramPath(L"TapwatchHook.dll").c_str(), (m_folder + L"TapwatchHook.dll").c_str(),
-                           FALSE) &&
-               ::CopyFileW((e2e::DriverDir() + L"switcher_recorder.exe").c_str(),
-                           (m_folder + L"Flipdeck.exe").c_str(), FALSE);
-    }
-    std::wstring Path(const wchar_t* file) const { return m_folder + file; }
-    std::vector<std::string> Starts() const { return e2e::ReadLines(Path(L"switcher.log")); }
-
-private:
-    std::wstring m_folder;
-};
-
-DWORD ProcessIdNamed(const wchar_t* exeName)
-{
-    DWORD found = 0;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    PROCESSENTRY32W entry{sizeof(entry)};
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more && !found; more = ::Process32NextW(snapshot, &entry)) {
-        if (::lstrcmpiW(entry.szExeFile, exeName) == 0)
-            found = entry.th32ProcessID;
-    }
-    ::CloseHandle(snapshot);
-    return found;
-}
-
-class Tapwatch : public testing::Test {
+class Tapwatch : public TapwatchFixture {
 protected:
-    void SetUp() override
-    {
-        e2e::KillProcessesNamed(L"Tapwatch.exe");
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
-        m_s = e2e::ScreenScale();
-        const SIZE screen = e2e::ScreenSize();
-        m_corner = POINT{screen.cx - 5 * m_s, 10 * m_s};
-        m_outside = POINT{screen.cx - 60 * m_s, 10 * m_s};
-        m_start = POINT{10 * m_s, 10 * m_s};
-        ASSERT_TRUE(m_shell.Start());
-    }
-
-    void TearDown() override
-    {
-        StopTapwatch();
-        m_tapwatch.Kill();
-        m_apps.Stop();
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
-        m_shell.Stop();
-    }
-
-    // Starts Tapwatch on a fresh registry and waits until the taskbar is subclassed.
-    void StartTapwatch(const std::wstring& exe = e2e::ProgramPath(L"Tapwatch.exe"))
-    {
-        e2e::ResetSuiteRegistry();
-        ASSERT_TRUE(m_tapwatch.Start(exe));
-        DWORD oldProc = 0;
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc);
-        }, 15000)) << "Tapwatch did not hook the taskbar";
-        EXPECT_NE(0u, oldProc);
-        ASSERT_TRUE(::FindWindowW(L"FDHook", L"FDHook"));
-        m_shell.ClearLog();
-    }
-
-    // Ends Tapwatch with Alt+F4 as its accelerator table maps it.
-    bool StopTapwatch(DWORD* code = nullptr)
-    {
-        HWND hookWindow = ::FindWindowW(L"FDHook", nullptr);
-        if (!hookWindow || !m_tapwatch.Running())
-            return false;
-        ::PostMessageW(hookWindow, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-        return m_tapwatch.WaitExit(5000, code);
-    }
-
-    void Put(const wchar_t* name, DWORD code) { ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, name, code)); }
-
-    void StartFront(const e2e::TestWindow& window)
-    {
-        ASSERT_TRUE(m_apps.Start({window}));
-        HWND front = m_apps.Window(0);
-        ASSERT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == front; }));
-    }
-
-    // Button messages that reached the taskbar's own procedure. A tap at the
-    // far left is queued behind everything the gesture posted, so once it
-    // shows, nothing of the gesture is still on its way.
-    std::vector<std::string> TaskbarButtons()
-    {
-        e2e::Tap(m_start);
-        EXPECT_TRUE(e2e::WaitForLine(m_shell.LogPath(), Up(m_start)));
-        std::vector<std::string> buttons;
-        for (const std::string& line : m_shell.Lines()) {
-            if (line.compare(0, 7, "LBUTTON") == 0)
-                buttons.push_back(line);
-        }
-        if (buttons.size() >= 2) {
-            buttons.resize(buttons.size() - 2); // the marker tap itself
-        }
-        return buttons;
-    }
-
     void Hold(POINT at, const std::function<bool()>& started)
     {
         e2e::MoveTo(at);
@@ -144,14 +25,6 @@ protected:
         e2e::MoveTo(m_outside);
         e2e::Release(m_outside);
     }
-
-    e2e::Shell m_shell;
-    e2e::TestApp m_apps;
-    e2e::Process m_tapwatch;
-    int m_s = 1;
-    POINT m_corner{};
-    POINT m_outside{};
-    POINT m_start{};
 };
 
 TEST_F(Tapwatch, GesturesStartTheSwitcherFromTapwatchsOwnFolder)

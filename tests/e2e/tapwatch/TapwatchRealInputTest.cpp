@@ -1,0 +1,184 @@
+// Tapwatch under a person's gestures: real X input on the virtual screen, so
+// the taskbar's capture, double-clicks and the window manager act as they do
+// for a stylus. Each case checks what reached the taskbar's own procedure and
+// what the recorder beside Tapwatch was started with.
+#include "TapwatchFixture.h"
+
+namespace {
+
+using namespace tapwatch_e2e;
+using Lines = std::vector<std::string>;
+
+constexpr DWORD HOLD_MS = 200;
+constexpr DWORD UNHOOK_LIMIT_MS = 1000;
+
+class RealTapwatch : public TapwatchFixture {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(e2e::RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh";
+        TapwatchFixture::SetUp();
+    }
+
+    // Press in the corner, keep the stylus down until the recorder shows the
+    // hold's start, then lift it.
+    void HoldUntilStarted(const PrivateFolder& folder, size_t starts)
+    {
+        ASSERT_TRUE(e2e::RealPress(m_corner));
+        EXPECT_TRUE(folder.WaitForStarts(starts, 10000)) << "nothing started while the stylus was down";
+        ASSERT_TRUE(e2e::RealRelease(m_corner));
+    }
+
+    // The hook keeps a mark on the taskbar while it holds it.
+    bool WaitUnhooked()
+    {
+        HWND taskbar = m_shell.Taskbar();
+        return e2e::WaitUntil([&] { return ::GetPropW(taskbar, L"FDHook.Subclass") == nullptr; }, UNHOOK_LIMIT_MS);
+    }
+};
+
+TEST_F(RealTapwatch, TapAndHold)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-real-tap"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    StartFront({L"Notes"});
+    Put(L"Tab", 3);
+
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    ASSERT_TRUE(folder.WaitForStarts(1));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
+
+    m_shell.ClearLog();
+    HoldUntilStarted(folder, 2);
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
+    EXPECT_EQ(folder.Starts(), (Lines{"START -m", "START"}));
+}
+
+TEST_F(RealTapwatch, DragOutSidewaysAndDownIntoAnApplication)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-real-drag"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    StartFront({L"Notes"});
+    const RECT app = e2e::WindowRect(m_apps.Window(0));
+    const POINT intoApp{(app.left + app.right) / 2, (app.top + app.bottom) / 2};
+    ASSERT_GT(intoApp.y, 26 * m_s);
+
+    // No action: the taskbar keeps the stylus and gets the release below it.
+    ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(intoApp)}));
+
+    // Each check ends with a tap elsewhere, so no press below is a double-click.
+    Put(L"Gesture", 1);
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealDrag(m_corner, m_outside));
+    ASSERT_TRUE(folder.WaitForStarts(1));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
+
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp));
+    ASSERT_TRUE(folder.WaitForStarts(2));
+    // Long enough for a hold timer that a lost release would have left running.
+    ::Sleep(HOLD_MS + 100);
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
+
+    // The next tap in the corner is a tap.
+    Put(L"Tab", 3);
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    ASSERT_TRUE(folder.WaitForStarts(3));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
+    EXPECT_EQ(folder.Starts(), (Lines{"START -c", "START -c", "START -m"}));
+}
+
+TEST_F(RealTapwatch, TapThenQuickHold)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-real-quick"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    StartFront({L"Notes"});
+    Put(L"Tab", 3);
+
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    ::Sleep(150); // inside the double-click time: the second press is a double-click
+    HoldUntilStarted(folder, 2);
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP, DoubleDown(m_corner), POSTED_UP}));
+    EXPECT_EQ(folder.Starts(), (Lines{"START -m", "START"}));
+}
+
+TEST_F(RealTapwatch, EndedByForceLeavesNoHook)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-real-killed"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    Put(L"Tab", 3);
+    m_tapwatch.Kill();
+    EXPECT_TRUE(WaitUnhooked()) << "the subclass outlived Tapwatch";
+
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner)}));
+    EXPECT_TRUE(folder.Starts().empty());
+}
+
+TEST_F(RealTapwatch, SecondFolderReplacesAKilledCopyAndLeavesNothingBehind)
+{
+    PrivateFolder first, second;
+    ASSERT_TRUE(first.Create(L"tapwatch-real-first"));
+    ASSERT_TRUE(second.Create(L"tapwatch-real-second"));
+    StartTapwatch(first.Path(L"Tapwatch.exe"));
+    m_tapwatch.Kill();
+    e2e::Process other;
+    StartTapwatchProcess(other, second.Path(L"Tapwatch.exe"));
+
+    // A second subclass under the first would add a posted release of its own.
+    Put(L"Tab", 7);
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner), POSTED_UP}));
+    Put(L"Tab", 3);
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    ASSERT_TRUE(second.WaitForStarts(1));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
+
+    ::PostMessageW(::FindWindowW(L"FDHook", nullptr), WM_SYSKEYDOWN, VK_F4, 0x20000001);
+    ASSERT_TRUE(other.WaitExit(5000));
+    ASSERT_TRUE(WaitUnhooked());
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner)}));
+    EXPECT_TRUE(first.Starts().empty());
+    EXPECT_EQ(second.Starts(), Lines{"START -m"});
+}
+
+TEST_F(RealTapwatch, StopSwitchEndsTheRunningCopy)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-real-stop"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    Put(L"Tab", 3);
+
+    e2e::Process stop;
+    ASSERT_TRUE(stop.Start(folder.Path(L"Tapwatch.exe"), L"-stop"));
+    DWORD code = 1;
+    ASSERT_TRUE(stop.WaitExit(10000, &code));
+    EXPECT_EQ(0u, code);
+    code = 1;
+    ASSERT_TRUE(m_tapwatch.WaitExit(0, &code)) << "-stop returned before the running copy ended";
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(nullptr, ::FindWindowW(L"FDHook", nullptr));
+
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner)}));
+    EXPECT_TRUE(folder.Starts().empty());
+
+    // Nothing left to stop.
+    e2e::Process again;
+    ASSERT_TRUE(again.Start(folder.Path(L"Tapwatch.exe"), L"-stop"));
+    code = 1;
+    ASSERT_TRUE(again.WaitExit(5000, &code));
+    EXPECT_EQ(0u, code);
+    EXPECT_EQ(nullptr, ::FindWindowW(L"FDHook", nullptr));
+}
+
+} // namespace
