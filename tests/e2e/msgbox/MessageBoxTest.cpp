@@ -1,7 +1,8 @@
-// The skinned message box as a user meets it: taps on its buttons, tick box and
-// title bar, its opening and closing animation, a change of screen size and a
-// missing skin. The box runs in MsgBoxProbe.exe, which exits with Show's result
-// and logs the layout and the window's rectangle at every animation tick.
+// The skinned message box as a user meets it: real taps on its buttons, tick box
+// and title bar, its opening and closing animation, a change of screen size, a
+// missing skin and the pictures it draws at the screen's scale. The box runs in
+// MsgBoxProbe.exe, which exits with Show's result and logs the layout and the
+// window's rectangle at every animation tick.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScreenCapture.h"
 #include "e2e.h"
 
 namespace {
@@ -58,88 +60,13 @@ BoxLog ParseLog(const std::wstring& path)
     return log;
 }
 
-// Screen pixels of one rectangle, read in a single blit.
-class ScreenCapture {
-public:
-    explicit ScreenCapture(const RECT& rc) : m_rect(rc)
-    {
-        const int w = std::max<int>(0, rc.right - rc.left), h = std::max<int>(0, rc.bottom - rc.top);
-        m_rect.right = rc.left + w;
-        m_rect.bottom = rc.top + h;
-        m_pixels.assign(static_cast<size_t>(w) * h, 0);
-        if (m_pixels.empty())
-            return;
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (!bitmap || !bits) {
-            ::DeleteDC(memory);
-            ::ReleaseDC(nullptr, screen);
-            return;
-        }
-        HGDIOBJ old = ::SelectObject(memory, bitmap);
-        ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-        ::GdiFlush();
-        const auto* src = static_cast<const DWORD*>(bits);
-        for (size_t i = 0; i < m_pixels.size(); ++i) {
-            const DWORD p = src[i];  // 0x00RRGGBB
-            m_pixels[i] = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-        }
-        ::SelectObject(memory, old);
-        ::DeleteObject(bitmap);
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
-    }
-    // Coordinates relative to the captured rectangle's top-left corner.
-    COLORREF At(int x, int y) const
-    {
-        if (x < 0 || y < 0 || x >= Width() || y >= Height())
-            return CLR_INVALID;
-        return m_pixels[static_cast<size_t>(y) * Width() + x];
-    }
-    int Width() const { return m_rect.right - m_rect.left; }
-    int Height() const { return m_rect.bottom - m_rect.top; }
-    // Bounding box of the pixels that differ from other (same size); empty when none.
-    RECT DiffBox(const ScreenCapture& other) const
-    {
-        RECT box{Width(), Height(), 0, 0};
-        for (int y = 0; y < Height(); ++y)
-            for (int x = 0; x < Width(); ++x)
-                if (At(x, y) != other.At(x, y)) {
-                    box.left = std::min<LONG>(box.left, x);
-                    box.top = std::min<LONG>(box.top, y);
-                    box.right = std::max<LONG>(box.right, x + 1);
-                    box.bottom = std::max<LONG>(box.bottom, y + 1);
-                }
-        return box;
-    }
-
-private:
-    RECT m_rect;
-    std::vector<COLORREF> m_pixels;
-};
-
-bool IsDark(COLORREF c) { return GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128; }
 bool Inside(const RECT& inner, const RECT& outer)
 {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
 }
-bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 POINT Offset(POINT p, const RECT& by) { return POINT{p.x + by.left, p.y + by.top}; }
-std::string Text(const RECT& r)
-{
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom);
-}
 
 // One run of the probe: started with its arguments, open at full size.
 class BoxRun {
@@ -208,7 +135,7 @@ TEST(SkinMessageBox, NoInYesNoReturnsItsIdWithTheTickBits)
         ASSERT_TRUE(box.Start(Args(STYLE_YESNO, c.tick, c.ticked)));
         ASSERT_TRUE(box.WaitOpen());
         ASSERT_EQ(box.Log().buttons.size(), 2u);
-        e2e::Tap(box.Screen(Centre(box.Log().buttons[1])));
+        ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().buttons[1]))));
         EXPECT_EQ(box.Finish(), c.result);
     }
 }
@@ -231,7 +158,7 @@ TEST(SkinMessageBox, ButtonPressedThenReleasedOutsideClosesWithItsId)
     EXPECT_EQ(Text(log.buttons[1]), Text(no));
 
     const ScreenCapture before(window);
-    e2e::Press(box.Screen(Centre(yes)));
+    ASSERT_TRUE(e2e::RealPress(box.Screen(Centre(yes))));
     // Pressed, only the "Yes" button changes on the screen.
     RECT changed{};
     ASSERT_TRUE(e2e::WaitUntil([&] {
@@ -240,8 +167,8 @@ TEST(SkinMessageBox, ButtonPressedThenReleasedOutsideClosesWithItsId)
     }));
     EXPECT_TRUE(Inside(changed, yes)) << Text(changed);
 
-    e2e::MoveTo(POINT{window.right + 2 < e2e::ScreenSize().cx ? window.right + 2 : 1, 1});
-    e2e::Release(POINT{window.right + 2 < e2e::ScreenSize().cx ? window.right + 2 : 1, 1});
+    ASSERT_TRUE(e2e::RealMoveTo(POINT{window.right + 2 < e2e::ScreenSize().cx ? window.right + 2 : 1, 1}));
+    ASSERT_TRUE(e2e::RealRelease(POINT{window.right + 2 < e2e::ScreenSize().cx ? window.right + 2 : 1, 1}));
     EXPECT_EQ(box.Finish(), IDYES_RESULT);
 }
 
@@ -252,10 +179,10 @@ TEST(SkinMessageBox, TitleBarDragMovesTheBoxAndClosesNothing)
     ASSERT_TRUE(box.WaitOpen());
     const RECT before = box.Rect();
     const POINT grab = box.Screen(POINT{(before.right - before.left) / 2, box.Log().titleHeight / 2});
-    e2e::Press(grab);
-    e2e::MoveTo(POINT{grab.x + 10, grab.y + 5});
+    ASSERT_TRUE(e2e::RealPress(grab));
+    ASSERT_TRUE(e2e::RealMoveTo(POINT{grab.x + 10, grab.y + 5}));
     ASSERT_TRUE(e2e::WaitUntil([&] { return box.Rect().left != before.left; }));
-    e2e::Release(POINT{grab.x + 10, grab.y + 5});
+    ASSERT_TRUE(e2e::RealRelease(POINT{grab.x + 10, grab.y + 5}));
     const RECT after = box.Rect();
     EXPECT_EQ(after.left - before.left, 10);
     EXPECT_EQ(after.top - before.top, 5);
@@ -271,7 +198,7 @@ TEST(SkinMessageBox, TitleBarDragMovesTheBoxAndClosesNothing)
     EXPECT_EQ(centred.top, (screen.cy - height) / 2);
     EXPECT_EQ(centred.right - centred.left, width);
 
-    e2e::Tap(box.Screen(Centre(box.Log().buttons[1])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().buttons[1]))));
     EXPECT_EQ(box.Finish(), IDNO_RESULT);
 }
 
@@ -288,7 +215,7 @@ TEST(SkinMessageBox, TappingTheTickBoxTogglesItsPicture)
 
     for (int toggle = 0; toggle < 2; ++toggle) {
         const ScreenCapture before(window);
-        e2e::Tap(box.Screen(Centre(log.tickBox)));
+        ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.tickBox))));
         RECT changed{};
         ASSERT_TRUE(e2e::WaitUntil([&] {
             changed = ScreenCapture(window).DiffBox(before);
@@ -297,8 +224,8 @@ TEST(SkinMessageBox, TappingTheTickBoxTogglesItsPicture)
         EXPECT_TRUE(Inside(changed, picture)) << Text(changed) << " not in " << Text(picture);
         EXPECT_TRUE(box.StillOpenAfter(100));
     }
-    e2e::Tap(box.Screen(Centre(log.tickBox)));  // ticked after three taps
-    e2e::Tap(box.Screen(Centre(log.buttons[1])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.tickBox))));  // ticked after three taps
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.buttons[1]))));
     EXPECT_EQ(box.Finish(), 0x17);
 }
 
@@ -307,12 +234,12 @@ TEST(SkinMessageBox, OneBoxShownTwiceWorksBothTimes)
     BoxRun box;
     ASSERT_TRUE(box.Start(Args(STYLE_YESNO, true, false) + L" shows=2"));
     ASSERT_TRUE(box.WaitOpen());
-    e2e::Tap(box.Screen(Centre(box.Log().buttons[0])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().buttons[0]))));
     ASSERT_TRUE(box.WaitForLine("RESULT 38"));  // Yes, not ticked
     // The second showing starts afresh: not ticked, no button pressed.
     ASSERT_TRUE(box.WaitOpen());
-    e2e::Tap(box.Screen(Centre(box.Log().tickBox)));
-    e2e::Tap(box.Screen(Centre(box.Log().buttons[1])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().tickBox))));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().buttons[1]))));
     EXPECT_EQ(box.Finish(), 0x17);
 }
 
@@ -362,7 +289,7 @@ TEST(SkinMessageBox, GrowsFromAndShrinksToItsCentre)
     }
     EXPECT_EQ(Text(growing.back()), Text(full));
 
-    e2e::Tap(box.Screen(Centre(opened.buttons[0])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(opened.buttons[0]))));
     EXPECT_EQ(box.Finish(), 1);
     std::vector<RECT> shrinking;
     for (const LoggedFrame& f : box.Log().frames)
@@ -396,7 +323,7 @@ TEST(SkinMessageBox, RecentresAtFullSizeAfterTheScreenChangesSize)
         EXPECT_TRUE(box.StillOpenAfter(100));
     }
     e2e::WaitUntil([&] { return e2e::ScreenSize().cx == screen.cx; });
-    e2e::Tap(box.Screen(Centre(log.buttons[1])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.buttons[1]))));
     EXPECT_EQ(box.Finish(), IDNO_RESULT);
 }
 
@@ -436,8 +363,54 @@ TEST(SkinMessageBox, PixelsShowFrameWhiteBodyAndTextAtTheirPlaces)
     EXPECT_GE(darkLeft, 10 * s);
     EXPECT_LE(std::abs((darkLeft + darkRight + 1) - w), 6 * s);
 
-    e2e::Tap(box.Screen(Centre(log.buttons[1])));
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.buttons[1]))));
     EXPECT_EQ(box.Finish(), IDNO_RESULT);
+}
+
+TEST(SkinMessageBox, PicturesAreDrawnAtTheScreensScale)
+{
+    // Measured on the screen, not from the box's log: each picture of the skin
+    // is S times its base size, so the box shows the high-resolution set at S = 2.
+    const int s = e2e::ScreenScale();
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, true, false)));
+    ASSERT_TRUE(box.WaitOpen());
+    const ScreenCapture shot(box.Rect());
+    const int w = shot.Width(), h = shot.Height();
+    ASSERT_EQ(w, 236 * s);
+
+    // Title bar 20·S high; its bottom line, S rows, in the bar's edge colour.
+    const COLORREF titleEdge = RGB(0x9a, 0xb0, 0xd4);
+    const int x = w - 12 * s;
+    EXPECT_EQ(shot.At(x, 20 * s - 1), titleEdge);
+    EXPECT_EQ(shot.At(x, 19 * s), titleEdge);
+    EXPECT_NE(shot.At(x, 19 * s - 1), titleEdge);
+    EXPECT_EQ(shot.At(x, 20 * s), RGB(255, 255, 255));
+
+    // Buttons 25·S high, 10·S above the bottom, with borders S wide.
+    const COLORREF buttonEdge = RGB(0x80, 0x90, 0xaa);
+    const int bottom = h - 10 * s, top = bottom - 25 * s, bx = 38 * s + 12 * s;
+    for (int y : {top, top + s - 1, bottom - s, bottom - 1})
+        EXPECT_EQ(shot.At(bx, y), buttonEdge) << y;
+    for (int y : {top - 1, top + s, bottom - s - 1, bottom})
+        EXPECT_NE(shot.At(bx, y), buttonEdge) << y;
+
+    // The question icon in the title bar: a disc about 16·S across.
+    const RECT icon = shot.BoundingBox(RECT{0, 0, 30 * s, 20 * s}, [](COLORREF c) {
+        return GetBValue(c) > GetRValue(c) + 60;
+    });
+    EXPECT_GE(icon.right - icon.left, 15 * s) << Text(icon);
+    EXPECT_LE(icon.right - icon.left, 18 * s) << Text(icon);
+    EXPECT_GE(icon.left, 2 * s) << Text(icon);
+
+    // The unticked box above the buttons: a square 12·S across.
+    const RECT tick = shot.BoundingBox(RECT{0, top - 25 * s, w, top},
+                                       [](COLORREF c) { return Near(c, RGB(0x6d, 0x7d, 0x98), 24); });
+    EXPECT_NEAR(tick.right - tick.left, 12 * s, 1) << Text(tick);
+    EXPECT_NEAR(tick.bottom - tick.top, 12 * s, 1) << Text(tick);
+
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().buttons[1]))));
+    EXPECT_EQ(box.Finish(), 0x27);
 }
 
 }  // namespace
