@@ -86,8 +86,8 @@ unsigned char* ReadBounded(gzFile file, std::size_t wanted, std::size_t& got)
 
 }  // namespace
 
-bool LoadAlphaMask(const std::wstring& indexPath, int id, const std::wstring& dataPath, unsigned char*& mask,
-                   int& maskSize)
+bool LoadAlphaMask(const std::wstring& indexPath, int id, const std::wstring& dataPath, std::size_t pixelCount,
+                   unsigned char*& mask, int& maskSize)
 {
     int offset = 0;
     int size = 0;
@@ -104,7 +104,9 @@ bool LoadAlphaMask(const std::wstring& indexPath, int id, const std::wstring& da
     // fail outright, read nothing rather than the bytes at the start.
     const bool placed = gzseek(file.get(), static_cast<z_off_t>(offset) + MASK_PREFIX, SEEK_SET) >= 0;
     std::size_t got = 0;
-    const std::size_t wanted = placed ? static_cast<std::size_t>(size - MASK_PREFIX) : 0;
+    std::size_t wanted = placed ? static_cast<std::size_t>(size - MASK_PREFIX) : 0;
+    if (wanted > pixelCount)
+        wanted = pixelCount;
     unsigned char* block = ReadBounded(file.get(), wanted, got);
     if (!block)
         return false;
@@ -113,10 +115,10 @@ bool LoadAlphaMask(const std::wstring& indexPath, int id, const std::wstring& da
     return true;
 }
 
-bool CAlphaMask::Load(const std::wstring& indexPath, int id, const std::wstring& dataPath)
+bool CAlphaMask::Load(const std::wstring& indexPath, int id, const std::wstring& dataPath, std::size_t pixelCount)
 {
     Free();
-    return LoadAlphaMask(indexPath, id, dataPath, m_bytes, m_size);
+    return LoadAlphaMask(indexPath, id, dataPath, pixelCount, m_bytes, m_size);
 }
 
 void CAlphaMask::Free()

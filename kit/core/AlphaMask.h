@@ -13,10 +13,12 @@ class CPixelImage;
 // maskSize is the record size less the prefix; the block carries 4 more zero
 // bytes. Where the uncompressed content ends inside the record, the block
 // and maskSize stop at the content's end: the missing alpha bytes count as
-// 0 in the blend, as zero-filled ones would. On failure mask and maskSize
-// are left unchanged.
-bool LoadAlphaMask(const std::wstring& indexPath, int id, const std::wstring& dataPath, unsigned char*& mask,
-                   int& maskSize);
+// 0 in the blend, as zero-filled ones would. A mask holds one byte per pixel,
+// so a record larger than the picture it belongs to (pixelCount, width x
+// height) is cut there: a damaged size in a small compressed file cannot ask
+// for more. On failure mask and maskSize are left unchanged.
+bool LoadAlphaMask(const std::wstring& indexPath, int id, const std::wstring& dataPath, std::size_t pixelCount,
+                   unsigned char*& mask, int& maskSize);
 
 // Owner of one mask block.
 class CAlphaMask {
@@ -26,8 +28,8 @@ public:
     CAlphaMask(const CAlphaMask&) = delete;
     CAlphaMask& operator=(const CAlphaMask&) = delete;
 
-    // Frees the previous mask, then loads record id.
-    bool Load(const std::wstring& indexPath, int id, const std::wstring& dataPath);
+    // Frees the previous mask, then loads record id for a picture of pixelCount pixels.
+    bool Load(const std::wstring& indexPath, int id, const std::wstring& dataPath, std::size_t pixelCount);
     void Free();
 
     bool IsLoaded() const { return m_bytes != nullptr; }

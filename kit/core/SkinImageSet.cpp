@@ -29,6 +29,7 @@ bool LoadOpaquePicture(const SkinImageSet& set, int id, CPixelImage& image)
 bool LoadMaskedPicture(const SkinImageSet& set, int id, CPixelImage& image, CAlphaMask& mask)
 {
     const bool pictureLoaded = image.LoadFromArchive(set.maskedIndex, id, set.maskedData);
-    const bool maskLoaded = mask.Load(set.alphaIndex, id, set.alphaData);
+    const std::size_t pixels = pictureLoaded ? static_cast<std::size_t>(image.Width()) * image.Height() : 0;
+    const bool maskLoaded = mask.Load(set.alphaIndex, id, set.alphaData, pixels);
     return pictureLoaded && maskLoaded;
 }

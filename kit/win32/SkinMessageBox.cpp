@@ -127,7 +127,8 @@ BOOL CSkinMessageBox::LoadPictures()
         return image->LoadFromArchive(path[index], id, path[data]);
     };
     bool ok = load(m_icon, ICON_INDEX, iconId, ICON_DATA);
-    ok = m_iconMask.Load(path[ALPHA_INDEX], iconId, path[ALPHA_DATA]) && ok;
+    const std::size_t iconPixels = ok ? static_cast<std::size_t>(m_icon->Width()) * m_icon->Height() : 0;
+    ok = m_iconMask.Load(path[ALPHA_INDEX], iconId, path[ALPHA_DATA], iconPixels) && ok;
     ok = load(m_title, OPAQUE_INDEX, TITLE_ENTRY + h, OPAQUE_DATA) && ok;
     ok = load(m_button, OPAQUE_INDEX, BUTTON_ENTRY + h, OPAQUE_DATA) && ok;
     ok = load(m_pressedButtonImage, OPAQUE_INDEX, PRESSED_BUTTON_ENTRY + h, OPAQUE_DATA) && ok;

@@ -41,9 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     unsigned char* mask = nullptr;
     int maskSize = 0;
-    if (!LoadAlphaMask(kitIndex, id, kitData, mask, maskSize))
+    const std::size_t pixels = static_cast<std::size_t>(width) * height;
+    if (!LoadAlphaMask(kitIndex, id, kitData, pixels, mask, maskSize))
         return 0;
-    if (maskSize < 0)
+    // Never more than the picture, whatever the record claims.
+    if (maskSize < 0 || static_cast<std::size_t>(maskSize) > pixels)
         __builtin_trap();
     // The block carries maskSize bytes and 4 zero bytes after them.
     volatile unsigned sum = 0;

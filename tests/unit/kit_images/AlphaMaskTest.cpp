@@ -39,11 +39,14 @@ struct Loaded {
     int maskSize = -1;
 };
 
-Loaded LoadMask(const std::wstring& index, int id, const std::wstring& data)
+// Pictures in these fixtures are never the bound unless a test says so.
+constexpr std::size_t LARGE_PICTURE = 1 << 20;
+
+Loaded LoadMask(const std::wstring& index, int id, const std::wstring& data, std::size_t pixels = LARGE_PICTURE)
 {
     Loaded result;
     unsigned char* mask = nullptr;
-    result.ok = LoadAlphaMask(index, id, data, mask, result.maskSize);
+    result.ok = LoadAlphaMask(index, id, data, pixels, mask, result.maskSize);
     if (result.ok && mask)
         result.bytes.assign(mask, mask + result.maskSize + 4);
     std::free(mask);
@@ -98,7 +101,7 @@ TEST(AlphaMask, MissingOrImpossibleRecordsFailAndLeaveTheOutputs)
         unsigned char sentinel = 0;
         unsigned char* mask = &sentinel;
         int maskSize = 77;
-        EXPECT_FALSE(LoadAlphaMask(index, 5, c.data, mask, maskSize));
+        EXPECT_FALSE(LoadAlphaMask(index, 5, c.data, LARGE_PICTURE, mask, maskSize));
         EXPECT_EQ(mask, &sentinel);
         EXPECT_EQ(maskSize, 77);
     }
@@ -132,6 +135,33 @@ TEST(AlphaMask, RecordsRunningPastTheContentKeepWhatExists)
             EXPECT_EQ(loaded.maskSize, static_cast<int>(c.expected.size()));
             EXPECT_EQ(loaded.bytes, WithZeroTail(c.expected));
         }
+    }
+}
+
+// A small gzip file of zeros inflates to far more than any picture: the
+// record's size alone must not decide how much is read and kept.
+TEST(AlphaMask, RecordsLargerThanThePictureStopAtItsSize)
+{
+    fixtures::ScratchFolder folder;
+    const Bytes zeros(4 << 20, 0);  // about 4 KB compressed
+    const std::wstring data = folder.WriteGzip("alpha.dat", zeros);
+    const std::wstring index = folder.Write("alpha.idx", IndexBytes({{9, 0, 0x7FFFFFFF}}));
+    struct Case {
+        const char* name;
+        std::size_t pixels;
+        int expected;
+    };
+    const Case cases[] = {
+        {"a 32 x 32 icon", 32 * 32, 32 * 32},
+        {"an exact fit", (4 << 20) - 4, (4 << 20) - 4},
+        {"no picture", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = LoadMask(index, 9, data, c.pixels);
+        ASSERT_TRUE(loaded.ok);
+        EXPECT_EQ(loaded.maskSize, c.expected);
+        EXPECT_EQ(loaded.bytes, Bytes(c.expected + 4, 0));
     }
 }
 
@@ -172,12 +202,12 @@ TEST(AlphaMask, OwnerReplacesItsMaskAndDropsItOnFailure)
     const std::wstring index = folder.Write("alpha.idx", IndexBytes(archive.records));
     const std::wstring data = folder.WriteGzip("alpha.dat", archive.content);
     CAlphaMask mask;
-    ASSERT_TRUE(mask.Load(index, 5, data));
+    ASSERT_TRUE(mask.Load(index, 5, data, 10));
     EXPECT_EQ(mask.Size(), 10);
-    ASSERT_TRUE(mask.Load(index, 6, data));
+    ASSERT_TRUE(mask.Load(index, 6, data, 10));
     EXPECT_EQ(mask.Size(), 3);
     EXPECT_EQ(mask.Bytes()[0], 255);
-    EXPECT_FALSE(mask.Load(index, 7, data));
+    EXPECT_FALSE(mask.Load(index, 7, data, 10));
     EXPECT_FALSE(mask.IsLoaded());
     EXPECT_EQ(mask.Size(), 0);
 }

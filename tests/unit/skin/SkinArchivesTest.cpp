@@ -106,7 +106,9 @@ protected:
         CPixelImage image;
         CAlphaMask mask;
         ASSERT_TRUE(image.LoadFromArchive(index, id, data)) << "picture " << id;
-        ASSERT_TRUE(mask.Load(alphaIndex, id, alphaData)) << "mask " << id;
+        // A bound of twice the picture shows a record of the wrong size.
+        const std::size_t twice = 2 * static_cast<std::size_t>(image.Width()) * image.Height();
+        ASSERT_TRUE(mask.Load(alphaIndex, id, alphaData, twice)) << "mask " << id;
         EXPECT_EQ(image.Width(), width * Scale()) << "picture " << id;
         EXPECT_EQ(image.Height(), height * Scale()) << "picture " << id;
         EXPECT_EQ(mask.Size(), image.Width() * image.Height()) << "mask " << id;
@@ -225,7 +227,8 @@ TEST_P(PackedSkin, MaskedPicturesBlendBackToTheirSourceColours)
         CPixelImage picture;
         CAlphaMask mask;
         ASSERT_TRUE(picture.LoadFromArchive(c.index, c.id, c.data));
-        ASSERT_TRUE(mask.Load(c.alphaIndex, c.id, c.alphaData));
+        ASSERT_TRUE(mask.Load(c.alphaIndex, c.id, c.alphaData,
+                              static_cast<std::size_t>(picture.Width()) * picture.Height()));
         ASSERT_EQ(picture.Width(), source.width);
         ASSERT_EQ(picture.Height(), source.height);
         for (Color back : backgrounds) {

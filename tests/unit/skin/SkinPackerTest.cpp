@@ -128,7 +128,7 @@ TEST(SkinPacker, MaskedPictureIsStoredOverWhiteWithABottomUpMaskAfterItsPrefix)
     EXPECT_EQ(image.GetPixel(1, 1), MakeColor(255, 255, 255));
 
     CAlphaMask mask;
-    ASSERT_TRUE(mask.Load(fixture.Out("Alpha.idx"), 0, fixture.Out("Alpha.dat")));
+    ASSERT_TRUE(mask.Load(fixture.Out("Alpha.idx"), 0, fixture.Out("Alpha.dat"), 2 * 2));
     ASSERT_EQ(mask.Size(), 4);
     const unsigned char bottomUp[] = {128, 64, 255, 0};
     EXPECT_EQ(std::vector<unsigned char>(mask.Bytes(), mask.Bytes() + 4),
