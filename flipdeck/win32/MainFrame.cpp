@@ -87,6 +87,7 @@ void CMainFrame::OnDestroy()
     m_titles.clear();
     m_taskIcons.clear();
     m_taskIconLooked.clear();
+    m_programIcons.clear();
     CFrameWnd::OnDestroy();
 }
 
@@ -143,11 +144,17 @@ HICON CMainFrame::TaskIcon(int task)
 {
     if (task < 0 || task >= static_cast<int>(m_taskIcons.size()))
         return nullptr;
+    const TaskEntry& entry = m_taskEntries[task];
+    const int size = PANEL_TASK_ICON_SIZE * g_nScreenScale;
+    // Windows of one program share its icon, read from the file once.
+    auto program = m_programIcons.find(entry.modulePath);
+    if (program == m_programIcons.end())
+        program = m_programIcons.emplace(entry.modulePath, LoadExecutableIcon(entry.modulePath, size)).first;
+    if (program->second)
+        return program->second.Get();
     if (!m_taskIconLooked[task]) {
         m_taskIconLooked[task] = true;
-        const TaskEntry& entry = m_taskEntries[task];
-        m_taskIcons[task] =
-            LoadProgramIcon(entry.modulePath, reinterpret_cast<HWND>(entry.window), PANEL_TASK_ICON_SIZE * g_nScreenScale);
+        m_taskIcons[task] = LoadProgramIcon(std::wstring(), reinterpret_cast<HWND>(entry.window), size);
     }
     return m_taskIcons[task].Get();
 }

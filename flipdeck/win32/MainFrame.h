@@ -3,6 +3,7 @@
 // the running applications and closes itself as soon as it loses the foreground.
 #include <windows.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,7 +85,8 @@ private:
     std::unique_ptr<WindowSystem> m_windows;
     std::vector<TaskEntry> m_taskEntries;
     std::vector<std::wstring> m_titles;
-    std::vector<IconHandle> m_taskIcons;  // one per task entry
+    std::map<std::wstring, IconHandle> m_programIcons;  // by module path; null when the file has none
+    std::vector<IconHandle> m_taskIcons;  // class or generic icons of tasks whose program has none
     std::vector<bool> m_taskIconLooked;
     int m_commandCount = 0;
     int m_showClose = 1;

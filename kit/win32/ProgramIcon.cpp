@@ -11,19 +11,6 @@ IconHandle OwnedCopy(HICON icon, int size)
     return IconHandle(static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, size, size, 0)));
 }
 
-IconHandle IconOfExecutable(const std::wstring& exePath, int size)
-{
-    if (exePath.empty())
-        return IconHandle();
-    HICON icon = nullptr;
-    UINT id = 0;
-    // The first icon group of the file, drawn at the requested size.
-    UINT n = ::PrivateExtractIconsW(exePath.c_str(), 0, size, size, &icon, &id, 1, LR_DEFAULTCOLOR);
-    if (n == 0 || n == 0xFFFFFFFF)
-        return IconHandle();
-    return IconHandle(icon);
-}
-
 IconHandle IconOfWindowClass(HWND window, int size)
 {
     if (!window || !::IsWindow(window))
@@ -35,6 +22,19 @@ IconHandle IconOfWindowClass(HWND window, int size)
 }
 
 }  // namespace
+
+IconHandle LoadExecutableIcon(const std::wstring& exePath, int size)
+{
+    if (exePath.empty())
+        return IconHandle();
+    HICON icon = nullptr;
+    UINT id = 0;
+    // The first icon group of the file, drawn at the requested size.
+    UINT n = ::PrivateExtractIconsW(exePath.c_str(), 0, size, size, &icon, &id, 1, LR_DEFAULTCOLOR);
+    if (n == 0 || n == 0xFFFFFFFF || !icon)
+        return IconHandle();
+    return IconHandle(icon);
+}
 
 std::wstring ProcessImagePath(DWORD processId)
 {
@@ -52,7 +52,7 @@ std::wstring ProcessImagePath(DWORD processId)
 
 IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size)
 {
-    if (IconHandle own = IconOfExecutable(exePath, size))
+    if (IconHandle own = LoadExecutableIcon(exePath, size))
         return own;
     if (IconHandle cls = IconOfWindowClass(window, size))
         return cls;

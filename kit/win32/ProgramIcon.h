@@ -12,6 +12,10 @@
 // The executable of a running process, or empty when it cannot be opened.
 std::wstring ProcessImagePath(DWORD processId);
 
+// The executable's own first icon, or null when it has none; for callers that
+// share one icon among several windows of the same program.
+IconHandle LoadExecutableIcon(const std::wstring& exePath, int size);
+
 // Owned by the caller; null only when even the generic icon cannot be made.
 // window may be null (no class icon to fall back on).
 IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size);
