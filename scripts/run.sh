@@ -26,6 +26,9 @@ if [[ -z ${SUITE_HEADLESS:-} && -z ${CI:-} && -n ${DISPLAY:-} ]] && xdpyinfo >/d
   sleep 2
   (cd "$E2E" && wine TestApp.exe --window Notes TestAppWindow 0 --window Calendar TestAppWindow 0 \
      --window Contacts TestAppWindow 0) &
+  # Wine's own programs are tasks too, as a person's applications would be.
+  wine winemine.exe >/dev/null 2>&1 &
+  wine notepad.exe >/dev/null 2>&1 &
   # A tap opens the switcher only when "Tab" says so; a new user gets 2 (no argument).
   wine reg query 'HKCU\Software\ZANDREL\Velmora\Flipdeck' /v Tab >/dev/null 2>&1 ||
     wine reg add 'HKCU\Software\ZANDREL\Velmora\Flipdeck' /v Tab /t REG_DWORD /d 2 /f >/dev/null 2>&1
