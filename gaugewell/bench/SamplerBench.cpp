@@ -1,6 +1,7 @@
 // Runs one side of the sampler benchmark until it is ended:
 //   sampler  the monitor's sampler thread on the desktop platform, merging into a list model;
-//   floor    the least any sampler can do: one system process query every cycle.
+//   floor    the least any sampler can do: one system process query every cycle;
+//   idle     nothing: keeps the Wine server and desktop up between the measured programs.
 #include <windows.h>
 
 #include <cstdio>
@@ -54,6 +55,10 @@ int main(int argc, char** argv)
         return RunFloor();
     if (argc >= 2 && std::strcmp(argv[1], "sampler") == 0)
         return RunSampler();
-    std::fprintf(stderr, "usage: SamplerBench sampler|floor\n");
+    if (argc >= 2 && std::strcmp(argv[1], "idle") == 0) {
+        ::Sleep(INFINITE);
+        return 0;
+    }
+    std::fprintf(stderr, "usage: SamplerBench sampler|floor|idle\n");
     return 2;
 }

@@ -335,6 +335,13 @@ std::wstring FormatProcessId(std::uint32_t processId)
     return text;
 }
 
+std::wstring TerminateWarningText(const ProcessRecord& record)
+{
+    return L"WARNING: Terminating a process can cause undesired results including loss of data and system "
+           L"instability. Are you sure you want to terminate the process " +
+           record.exeFile + L" (PID " + FormatProcessId(record.processId) + L")?";
+}
+
 std::wstring FormatCpuShare(float share)
 {
     return Format(L"%2.2f", share);

@@ -118,6 +118,8 @@ RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool la
 Color RowFillColor(int rowIndex, bool selected, int deviceType);
 Color RowTextColor(bool selected);
 std::wstring FormatProcessId(std::uint32_t processId);
+// The warning before a process is ended; it names the process by name and id.
+std::wstring TerminateWarningText(const ProcessRecord& record);
 std::wstring FormatCpuShare(float share);
 // Kilobytes, else megabytes, else gigabytes, with one decimal: the first whose
 // text fits (by the caller's measure; without one, kilobytes).

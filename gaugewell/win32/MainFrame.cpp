@@ -196,8 +196,12 @@ void CMainFrame::ShowViewMenu()
 void CMainFrame::OnLButtonDown(UINT, POINT pt)
 {
     const Point p{pt.x, pt.y};
-    if (MenuArrowHitRect(m_layout, m_scale).Contains(p))
+    // The menu has had the whole tap; capturing now would take the next tap
+    // away from the list.
+    if (MenuArrowHitRect(m_layout, m_scale).Contains(p)) {
         ShowViewMenu();
+        return;
+    }
     ::SetCapture(m_hWnd);
     switch (HitFramePart(m_layout, p)) {
     case FramePart::Terminate:

@@ -7,6 +7,7 @@
 
 #include "kit/core/DeviceProfile.h"
 #include "kit/win32/KitGlobals.h"
+#include "kit/win32/ProgramIcon.h"
 #include "kit/win32/SkinMessageBox.h"
 
 namespace {
@@ -17,11 +18,9 @@ constexpr int FONT_HEIGHT = 13;
 constexpr COLORREF BACKGROUND = RGB(255, 255, 255);
 constexpr DWORD MODULE_PATH_LENGTH = 256;
 constexpr int ICON_ADVANCE = 24;
+constexpr int ICON_SIZE = 16;
 constexpr UINT TERMINATE_STYLE = MB_OKCANCEL;
 const wchar_t TERMINATE_CAPTION[] = L"Gaugewell";
-const wchar_t TERMINATE_WARNING[] =
-    L"WARNING: Terminating a process can cause undesired results including loss of data and system instability. "
-    L"Are you sure you want to terminate the process ?";
 
 // When the environment names this file, the rows are written to it after each
 // merge: the end-to-end tests cannot read a custom-drawn list otherwise.
@@ -38,7 +37,7 @@ std::string Utf8(const std::wstring& text)
     return result;
 }
 
-void WriteRowsLog(const CProcessListModel& model)
+void WriteRowsLog(const CProcessListModel& model, unsigned merges)
 {
     wchar_t path[MAX_PATH] = L"";
     const DWORD length = ::GetEnvironmentVariableW(ROWS_LOG_VARIABLE, path, MAX_PATH);
@@ -46,7 +45,8 @@ void WriteRowsLog(const CProcessListModel& model)
         return;
     std::string text = "VIEW ";
     text += g_bCpuView.load() ? "cpu" : "mem";
-    text += " SELECTED " + std::to_string(model.SelectedIndex()) + " TOP " + std::to_string(model.TopRow()) + "\n";
+    text += " SELECTED " + std::to_string(model.SelectedIndex()) + " TOP " + std::to_string(model.TopRow()) +
+            " MERGES " + std::to_string(merges) + "\n";
     ProcessRecord record;
     for (int i = 0; model.CopyRowRecord(i, record); ++i) {
         char values[64];
@@ -65,34 +65,71 @@ void WriteRowsLog(const CProcessListModel& model)
     ::MoveFileExW(partial.c_str(), path, MOVEFILE_REPLACE_EXISTING);
 }
 
+// Beside the rows log, the warning last shown: the skinned box draws its text.
+void WriteWarningLog(const std::wstring& warning)
+{
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = ::GetEnvironmentVariableW(ROWS_LOG_VARIABLE, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH - 16)
+        return;
+    KernelHandle file(::CreateFileW((std::wstring(path) + L".warning").c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return;
+    const std::string text = Utf8(warning) + "\n";
+    DWORD written = 0;
+    ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+}
+
 RECT ToRect(const Rect& r)
 {
     return RECT{r.left, r.top, r.right, r.bottom};
 }
 
-// The small icon of a process's executable, or null (the idle row, a process
-// that cannot be opened, an icon the shell does not give).
-IconHandle LoadProcessIcon(std::uint32_t processId)
+// The file name of a path, which is what the process list shows.
+std::wstring FileNameOf(const std::wstring& path)
 {
-    if (processId == 0)
-        return IconHandle();
-    KernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process)
-        return IconHandle();
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+// The process behind an open handle is still the one the row showed: its id
+// may have been given to a new process since the last merge.
+bool IsProcessNamed(HANDLE process, const std::wstring& exeFile)
+{
     wchar_t path[MAX_PATH] = L"";
     DWORD length = MAX_PATH;
     if (!::QueryFullProcessImageNameW(process, 0, path, &length))
-        return IconHandle();
-    SHFILEINFOW info{};
-    if (!::SHGetFileInfoW(path, FILE_ATTRIBUTE_NORMAL, &info, sizeof(info),
-                          SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | SHGFI_SMALLICON))
-        return IconHandle();
-    return IconHandle(info.hIcon);
+        return false;
+    return ::lstrcmpiW(FileNameOf(std::wstring(path, length)).c_str(), exeFile.c_str()) == 0;
 }
 
 } // namespace
 
 CProcessListWnd::CProcessListWnd() : m_sampler(m_platform, m_model) {}
+
+HICON CProcessListWnd::IconOf(const ProcessRecord& record)
+{
+    if (record.processId == 0)
+        return nullptr;
+    auto found = m_icons.find(record.processId);
+    if (found != m_icons.end() && found->second.exeFile == record.exeFile)
+        return found->second.icon;
+    CachedIcon entry{record.exeFile, LoadProgramIcon(static_cast<DWORD>(record.processId), nullptr, ICON_SIZE * m_scale)};
+    HICON icon = entry.icon;
+    m_icons[record.processId] = std::move(entry);
+    return icon;
+}
+
+void CProcessListWnd::ForgetEndedProcessIcons()
+{
+    for (auto it = m_icons.begin(); it != m_icons.end();) {
+        if (m_model.IndexOfProcess(it->first) < 0)
+            it = m_icons.erase(it);
+        else
+            ++it;
+    }
+}
 
 CProcessListWnd::~CProcessListWnd()
 {
@@ -207,12 +244,15 @@ LRESULT CProcessListWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 void CProcessListWnd::OnSnapshotMerged()
 {
+    ++m_merges;
     if (m_scrollBar) {
-        m_scrollBar->ShowWindow(SW_SHOW);
+        if (!::IsWindowVisible(m_scrollBar->m_hWnd))
+            m_scrollBar->ShowWindow(SW_SHOW);
         m_scrollBar->SetRange(m_model.RowCount());
     }
+    ForgetEndedProcessIcons();
     Invalidate();
-    WriteRowsLog(m_model);
+    WriteRowsLog(m_model, m_merges);
 }
 
 BOOL CProcessListWnd::PreTranslateMessage(MSG* msg)
@@ -276,23 +316,28 @@ BOOL CProcessListWnd::RemoveRow(int index)
 
 void CProcessListWnd::TerminateSelected()
 {
-    // The process is taken before asking: merges go on behind the warning and may
-    // reorder the rows, and only the process the user chose may be ended.
+    // The process is taken, and a handle to it held, before asking: merges go
+    // on behind the warning, and its id must not pass to another process
+    // before the answer. Only the process named in the warning may end.
     ProcessRecord record;
     if (!m_model.CopyRowRecord(m_model.SelectedIndex(), record))
         return;
+    KernelHandle process;
+    if (record.processId != 0)
+        process.Reset(::OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, record.processId));
+    const std::wstring warning = TerminateWarningText(record);
+    WriteWarningLog(warning);
     CWnd* owner = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
     CSkinMessageBox box(owner);
-    int answer = box.Show(TERMINATE_WARNING, TERMINATE_CAPTION, TERMINATE_STYLE, FALSE, FALSE);
+    int answer = box.Show(warning, TERMINATE_CAPTION, TERMINATE_STYLE, FALSE, FALSE);
     // Without its skin the box shows nothing; the warning must still be seen
     // and answered, so the system's box asks instead.
     if (answer == MESSAGE_BOX_SKIN_FAILED)
-        answer = ::MessageBoxW(owner ? owner->m_hWnd : nullptr, TERMINATE_WARNING, TERMINATE_CAPTION, TERMINATE_STYLE);
+        answer = ::MessageBoxW(owner ? owner->m_hWnd : nullptr, warning.c_str(), TERMINATE_CAPTION, TERMINATE_STYLE);
     if ((answer & 0x0F) != IDOK)
         return;
-    KernelHandle process(::OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, record.processId));
     DWORD exitCode = 0;
-    if (!process || !::GetExitCodeProcess(process, &exitCode))
+    if (!process || !::GetExitCodeProcess(process, &exitCode) || !IsProcessNamed(process, record.exeFile))
         return;
     RemoveRow(m_model.IndexOfProcess(record.processId));
     ::TerminateProcess(process, exitCode);
@@ -344,7 +389,7 @@ void CProcessListWnd::Draw(HDC target)
         ::SetTextColor(dc, RowTextColor(visible.selected));
 
         RECT name = ToRect(columns.name);
-        if (IconHandle icon = LoadProcessIcon(record.processId)) {
+        if (HICON icon = IconOf(record)) {
             ::DrawIconEx(dc, name.left, bandTop + s, icon, 0, 0, 0, nullptr, DI_NORMAL);
             name.left += ICON_ADVANCE * s;
         }
@@ -354,10 +399,15 @@ void CProcessListWnd::Draw(HDC target)
         ::DrawTextW(dc, FormatProcessId(record.processId).c_str(), -1, &pid, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 
         RECT value = ToRect(columns.value);
+        const auto fits = [dc, &columns](const std::wstring& text) {
+            SIZE extent{};
+            return ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&
+                   extent.cx <= columns.valueRoom;
+        };
         if (cpuView)
             ::DrawTextW(dc, FormatCpuShare(record.cpuShare).c_str(), -1, &value, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
         else
-            ::DrawTextW(dc, FormatMemory(record.memory).c_str(), -1, &value, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+            ::DrawTextW(dc, FormatMemory(record.memory, fits).c_str(), -1, &value, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
     }
 
     GdiPen pen(::CreatePen(PS_SOLID, s, RGB(0, 0, 0)));

@@ -2,8 +2,10 @@
 // The process list ("FormulasWnd"): one row per process with its icon, name,
 // id and CPU share or memory, fed by the sampler thread it owns, with its own
 // scroll bar along the right edge.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "gaugewell/core/ProcessListModel.h"
 #include "gaugewell/core/ProcessSampler.h"
@@ -47,6 +49,9 @@ private:
     void OnSnapshotMerged();
     void RedrawNow();
     void Draw(HDC dc);
+    // Each process's icon is looked up once, not on every paint.
+    HICON IconOf(const ProcessRecord& record);
+    void ForgetEndedProcessIcons();
     static DWORD WINAPI SamplerThread(LPVOID parameter);
 
     CProcessListModel m_model;
@@ -57,4 +62,11 @@ private:
     RECT m_scrollBarRect{};
     int m_scale = 1;
     std::wstring m_modulePath;
+    unsigned m_merges = 0;
+
+    struct CachedIcon {
+        std::wstring exeFile; // a new process under a reused id gets its own icon
+        IconHandle icon;
+    };
+    std::unordered_map<std::uint32_t, CachedIcon> m_icons;
 };

@@ -96,6 +96,8 @@ void EnableProcessPermissions()
 
 Win32SamplerPlatform::Win32SamplerPlatform()
 {
+    const DWORD processors = ::GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+    m_processors = processors > 0 ? processors : 1;
     if (HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll"))
         m_query = reinterpret_cast<QueryFunction>(
             reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQuerySystemInformation")));

@@ -34,6 +34,7 @@ public:
 
     bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime) override;
 
+    std::uint32_t ProcessorCount() override { return m_processors; }
     std::uint32_t GetTickCount() override { return ::GetTickCount(); }
     void Sleep(std::uint32_t milliseconds) override { m_sleep.Sleep(milliseconds); }
     void CancelSleep() override { m_sleep.Cancel(); }
@@ -67,6 +68,7 @@ private:
     DWORD m_queriedAt = 0;
     bool m_haveSample = false;
     unsigned m_queryCount = 0;
+    std::uint32_t m_processors = 1;
 
     std::vector<ThreadSample> m_threads;
     std::vector<ProcessSample> m_processes;

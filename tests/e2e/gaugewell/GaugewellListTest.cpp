@@ -91,14 +91,18 @@ private:
 
 } // namespace
 
-TEST(GaugewellList, SpinningProcessShowsAboutAFullProcessor)
+TEST(GaugewellList, SpinningProcessShowsItsShareOfTheMachine)
 {
+    SYSTEM_INFO system{};
+    ::GetSystemInfo(&system);
+    const double processors = system.dwNumberOfProcessors > 0 ? system.dwNumberOfProcessors : 1;
     e2e::Process load;
     ASSERT_TRUE(load.Start(e2e::DriverDir() + L"GaugeLoad.exe", L"spin"));
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
-    // On a busy machine the spinner gets less than a processor: the share shown
-    // must then follow what it really got over the last cycle, as measured here.
+    // A full processor is 1 / processors of the machine. On a busy machine the
+    // spinner gets less: the share shown must then follow what it really got
+    // over the last cycle, as measured here.
     ProcessorShare actual(load.Id());
     GaugeRows rows;
     double got = 0;
@@ -108,12 +112,13 @@ TEST(GaugewellList, SpinningProcessShowsAboutAFullProcessor)
             const int i = r.IndexOf(load.Id());
             if (i < 0)
                 return false;
-            const double shown = r.rows[i].cpu;
+            const double shown = r.rows[i].cpu * processors;
             return (shown >= 80.0 && shown <= 110.0) || (got < 80.0 && got > 0 && std::abs(shown - got) <= 25.0);
         },
         100 + 2 * CYCLE_MS + 1500, &rows);
     const int i = rows.IndexOf(load.Id());
-    EXPECT_TRUE(seen) << "share shown " << (i >= 0 ? rows.rows[i].cpu : -1.0) << ", measured " << got;
+    EXPECT_TRUE(seen) << "share shown " << (i >= 0 ? rows.rows[i].cpu : -1.0) << " of " << processors
+                      << " processors, measured " << got << " of one";
     load.Kill();
 }
 

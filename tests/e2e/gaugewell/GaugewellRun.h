@@ -20,6 +20,7 @@ struct GaugeRows {
     std::string view;
     int selected = -1;
     int top = 0;
+    int merges = 0;
     std::vector<GaugeRow> rows;
     int IndexOf(DWORD pid) const
     {
@@ -37,6 +38,7 @@ public:
         e2e::KillProcessesNamed(L"Gaugewell.exe");
         m_log = e2e::ScratchPath(L"gaugewell-rows.txt");
         ::SetEnvironmentVariableW(L"GAUGEWELL_ROWS_LOG", m_log.c_str());
+        ::DeleteFileW((m_log + L".warning").c_str());
         if (!m_shell.Start() || !m_process.Start(exe))
             return false;
         m_frame = e2e::WaitForWindow(nullptr, L"Gaugewell", 10000);
@@ -50,7 +52,8 @@ public:
         GaugeRows result;
         for (const std::string& line : e2e::ReadLines(m_log)) {
             char view[8] = "";
-            if (std::sscanf(line.c_str(), "VIEW %7s SELECTED %d TOP %d", view, &result.selected, &result.top) == 3) {
+            if (std::sscanf(line.c_str(), "VIEW %7s SELECTED %d TOP %d MERGES %d", view, &result.selected, &result.top,
+                            &result.merges) >= 3) {
                 result.view = view;
                 continue;
             }
@@ -85,6 +88,12 @@ public:
         if (last)
             *last = rows;
         return ok;
+    }
+    // The text of the last terminate warning the monitor showed.
+    std::string Warning() const
+    {
+        const std::vector<std::string> lines = e2e::ReadLines(m_log + L".warning");
+        return lines.empty() ? std::string() : lines.front();
     }
     POINT FramePoint(int x, int y) const
     {

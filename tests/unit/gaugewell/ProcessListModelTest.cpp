@@ -297,6 +297,8 @@ TEST(ProcessListPaint, ColoursColumnsAndTexts)
 
     EXPECT_EQ(FormatProcessId(0), L"00000000");
     EXPECT_EQ(FormatProcessId(0x1A2B), L"00001A2B");
+    const std::wstring warning = TerminateWarningText(ProcessRecord{0x4D2, L"notepad.exe", 0, 0});
+    EXPECT_NE(warning.find(L"terminate the process notepad.exe (PID 000004D2)?"), std::wstring::npos);
     EXPECT_EQ(FormatCpuShare(3.14159f), L"3.14");
     EXPECT_EQ(FormatCpuShare(-2.5f), L"-2.50");
     EXPECT_EQ(FormatMemory(16.0f), L"0.0 KB");
