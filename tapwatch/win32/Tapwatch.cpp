@@ -86,7 +86,11 @@ VOID CALLBACK RehookTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD)
             RecordOldProc();
         return;
     }
+    // A copy of the hook from another folder may have held the taskbar until now.
+    const bool wasHooked = g_hooked;
     SendHookCommand(HOOK_REHOOK);
+    if (g_hooked && !wasHooked)
+        RecordOldProc();
 }
 
 LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

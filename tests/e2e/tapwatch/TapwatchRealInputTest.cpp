@@ -11,6 +11,7 @@ using Lines = std::vector<std::string>;
 
 constexpr DWORD HOLD_MS = 200;
 constexpr DWORD UNHOOK_LIMIT_MS = 1000;
+constexpr int DRAG_STEPS = 4; // 20 ms apart: a quick drag
 
 class RealTapwatch : public TapwatchFixture {
 protected:
@@ -65,19 +66,21 @@ TEST_F(RealTapwatch, DragOutSidewaysAndDownIntoAnApplication)
     const POINT intoApp{(app.left + app.right) / 2, (app.top + app.bottom) / 2};
     ASSERT_GT(intoApp.y, 26 * m_s);
 
+    // A drag slowed past 200 ms is also a hold; here the hold does nothing.
+    Put(L"Tab and Hold", 0);
     // No action: the taskbar keeps the stylus and gets the release below it.
-    ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp));
+    ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp, DRAG_STEPS));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(intoApp)}));
 
     // Each check ends with a tap elsewhere, so no press below is a double-click.
     Put(L"Gesture", 1);
     m_shell.ClearLog();
-    ASSERT_TRUE(e2e::RealDrag(m_corner, m_outside));
+    ASSERT_TRUE(e2e::RealDrag(m_corner, m_outside, DRAG_STEPS));
     ASSERT_TRUE(folder.WaitForStarts(1));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
 
     m_shell.ClearLog();
-    ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp));
+    ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp, DRAG_STEPS));
     ASSERT_TRUE(folder.WaitForStarts(2));
     // Long enough for a hold timer that a lost release would have left running.
     ::Sleep(HOLD_MS + 100);
