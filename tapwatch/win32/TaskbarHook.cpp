@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int TITLE_CHARS = 64;
+// Beside the hold timer on the taskbar, while the stylus is down in the corner.
+constexpr UINT_PTR RELEASE_WATCH_TIMER_ID = HOLD_TIMER_ID + 1;
+constexpr UINT RELEASE_WATCH_MS = 50;
 
 HINSTANCE g_instance = nullptr;
 // The taskbar's procedure before ours; set while ours is in the taskbar's chain.
@@ -137,6 +140,14 @@ void StartTaskSwitcher(SwitcherArgument argument)
 }
 
 VOID CALLBACK HoldTimerProc(HWND hwnd, UINT msg, UINT_PTR timerId, DWORD time);
+VOID CALLBACK ReleaseWatchProc(HWND hwnd, UINT msg, UINT_PTR timerId, DWORD time);
+
+bool StylusDown()
+{
+    // The asynchronous state is that of the physical button.
+    const int button = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
+    return (::GetAsyncKeyState(button) & 0x8000) != 0;
+}
 
 LRESULT Carry(const HookResponse& response, WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam,
               LPARAM lParam)
@@ -145,6 +156,10 @@ LRESULT Carry(const HookResponse& response, WNDPROC previous, HWND hwnd, UINT ms
         ::SetTimer(hwnd, HOLD_TIMER_ID, HOLD_TIMER_MS, HoldTimerProc);
     else if (response.holdTimer == HoldTimerChange::Stop)
         ::KillTimer(hwnd, HOLD_TIMER_ID);
+    if (g_machine && g_machine->Pressed())
+        ::SetTimer(hwnd, RELEASE_WATCH_TIMER_ID, RELEASE_WATCH_MS, ReleaseWatchProc);
+    else
+        ::KillTimer(hwnd, RELEASE_WATCH_TIMER_ID);
     if (response.postReleaseAtOrigin)
         ::PostMessageW(hwnd, WM_LBUTTONUP, 0, 0);
     if (response.startSwitcher)
@@ -159,6 +174,28 @@ VOID CALLBACK HoldTimerProc(HWND hwnd, UINT, UINT_PTR timerId, DWORD)
     if (timerId != HOLD_TIMER_ID || !g_machine)
         return;
     Carry(g_machine->OnHoldTimer(), nullptr, hwnd, WM_TIMER, 0, 0);
+}
+
+// A window that takes the foreground while the stylus is down (the task
+// switcher opened by a hold) also takes the release, whoever holds the
+// capture. A stylus found lifted with no release seen is released here, where
+// it is, and the taskbar gets that release as if it had kept the stylus.
+VOID CALLBACK ReleaseWatchProc(HWND hwnd, UINT, UINT_PTR timerId, DWORD)
+{
+    if (timerId != RELEASE_WATCH_TIMER_ID)
+        return;
+    if (!g_machine || !g_machine->Pressed()) {
+        ::KillTimer(hwnd, RELEASE_WATCH_TIMER_ID);
+        return;
+    }
+    MSG pending;
+    if (StylusDown() || ::PeekMessageW(&pending, hwnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+        return;
+    POINT at{};
+    ::GetCursorPos(&at);
+    ::ScreenToClient(hwnd, &at);
+    Carry(g_machine->OnButtonUp(Point{at.x, at.y}), g_previousProc, hwnd, WM_LBUTTONUP, 0,
+          MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
 }
 
 // A control message this copy does not act on goes on down the chain, where
@@ -283,6 +320,7 @@ void Attach(HWND taskbar)
             ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc)));
     }
     ::KillTimer(taskbar, HOLD_TIMER_ID);
+    ::KillTimer(taskbar, RELEASE_WATCH_TIMER_ID);
     g_machine.emplace(g_host, g_scale, ::GetSystemMetrics(SM_CXSCREEN));
     ::SetPropW(taskbar, HOOK_HOLDER_PROPERTY, static_cast<HANDLE>(g_instance));
     ReportPreviousProc(shared);
@@ -293,6 +331,7 @@ void Detach(HWND taskbar)
     g_owner.Stop();
     if (g_machine) {
         ::KillTimer(taskbar, HOLD_TIMER_ID);
+        ::KillTimer(taskbar, RELEASE_WATCH_TIMER_ID);
         g_machine.reset();
     }
     // Under a later subclass, ours must stay in the chain, passing everything on.

@@ -13,6 +13,18 @@ constexpr DWORD HOLD_MS = 200;
 constexpr DWORD UNHOOK_LIMIT_MS = 1000;
 constexpr int DRAG_STEPS = 4; // 20 ms apart: a quick drag
 
+// Whether a press comes as a double-click depends on the last press the
+// taskbar's process saw; where that is not under test, both are a press.
+Lines AsPresses(Lines lines)
+{
+    const std::string dbl = "LBUTTONDBLCLK";
+    for (std::string& line : lines) {
+        if (line.compare(0, dbl.size(), dbl) == 0)
+            line.replace(0, dbl.size(), "LBUTTONDOWN");
+    }
+    return lines;
+}
+
 class RealTapwatch : public TapwatchFixture {
 protected:
     void SetUp() override
@@ -54,6 +66,33 @@ TEST_F(RealTapwatch, TapAndHold)
     HoldUntilStarted(folder, 2);
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
     EXPECT_EQ(folder.Starts(), (Lines{"START -m", "START"}));
+}
+
+// The real task switcher takes the foreground while the stylus is still down,
+// and with it the release; the hook must see that release all the same.
+TEST_F(RealTapwatch, HoldOpensThePanelAndItsReleaseStillEndsTheGesture)
+{
+    StartTapwatch();
+    StartFront({L"Notes"});
+    ASSERT_TRUE(e2e::RealPress(m_corner));
+    HWND panel = e2e::WaitForWindow(L"FlipdeckPanel", nullptr, 10000);
+    ASSERT_TRUE(panel) << "the hold did not open the panel";
+    ASSERT_TRUE(e2e::RealRelease(m_corner));
+    EXPECT_TRUE(e2e::WaitForLine(m_shell.LogPath(), POSTED_UP)) << "the hook never saw the release";
+
+    // A tap on the application closes the panel and reaches the application.
+    const RECT app = e2e::WindowRect(m_apps.Window(0));
+    ASSERT_TRUE(e2e::RealTap({app.left + 10 * m_s, app.bottom - 10 * m_s}));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(panel); }));
+    EXPECT_EQ(m_apps.Window(0), ::GetForegroundWindow());
+
+    // The next corner tap, once the panel has given the taskbar back, is a tap.
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ::IsWindowVisible(m_shell.Taskbar()) != FALSE; }));
+    Put(L"Tab", 3);
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealTap(m_corner));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::HasLine(m_apps.LinesOf(0), "MINIMIZE"); }, 10000));
+    EXPECT_EQ(AsPresses(TaskbarButtons(true)), (Lines{Down(m_corner), POSTED_UP}));
 }
 
 TEST_F(RealTapwatch, DragOutSidewaysAndDownIntoAnApplication)
