@@ -88,6 +88,7 @@ void CMainFrame::OnDestroy()
     m_taskIcons.clear();
     m_taskIconLooked.clear();
     m_programIcons.clear();
+    m_classIcons.clear();
     CFrameWnd::OnDestroy();
 }
 
@@ -144,19 +145,23 @@ HICON CMainFrame::TaskIcon(int task)
 {
     if (task < 0 || task >= static_cast<int>(m_taskIcons.size()))
         return nullptr;
+    if (m_taskIconLooked[task])
+        return m_taskIcons[task];
+    m_taskIconLooked[task] = true;
     const TaskEntry& entry = m_taskEntries[task];
+    const HWND window = reinterpret_cast<HWND>(entry.window);
     const int size = PANEL_TASK_ICON_SIZE * g_nScreenScale;
-    // Windows of one program share its icon, read from the file once.
+    // Each file is read once, however many windows its program has.
     auto program = m_programIcons.find(entry.modulePath);
     if (program == m_programIcons.end())
         program = m_programIcons.emplace(entry.modulePath, LoadExecutableIcon(entry.modulePath, size)).first;
     if (program->second)
-        return program->second.Get();
-    if (!m_taskIconLooked[task]) {
-        m_taskIconLooked[task] = true;
-        m_taskIcons[task] = LoadProgramIcon(std::wstring(), reinterpret_cast<HWND>(entry.window), size);
-    }
-    return m_taskIcons[task].Get();
+        return m_taskIcons[task] = program->second.Get();
+    const HICON classIcon = WindowClassIcon(window, size);
+    auto shared = m_classIcons.find(classIcon);
+    if (shared == m_classIcons.end())
+        shared = m_classIcons.emplace(classIcon, LoadProgramIcon(std::wstring(), window, size)).first;
+    return m_taskIcons[task] = shared->second.Get();
 }
 
 void CMainFrame::ComputeLayout()

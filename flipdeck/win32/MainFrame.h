@@ -85,8 +85,11 @@ private:
     std::unique_ptr<WindowSystem> m_windows;
     std::vector<TaskEntry> m_taskEntries;
     std::vector<std::wstring> m_titles;
-    std::map<std::wstring, IconHandle> m_programIcons;  // by module path; null when the file has none
-    std::vector<IconHandle> m_taskIcons;  // class or generic icons of tasks whose program has none
+    // Icons are shared: by module path (null when the file has none), and for the
+    // rest by their class's icon (the null key: the generic icon).
+    std::map<std::wstring, IconHandle> m_programIcons;
+    std::map<HICON, IconHandle> m_classIcons;
+    std::vector<HICON> m_taskIcons;  // one per task entry, borrowed from the maps
     std::vector<bool> m_taskIconLooked;
     int m_commandCount = 0;
     int m_showClose = 1;

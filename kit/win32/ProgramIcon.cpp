@@ -11,17 +11,17 @@ IconHandle OwnedCopy(HICON icon, int size)
     return IconHandle(static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, size, size, 0)));
 }
 
-IconHandle IconOfWindowClass(HWND window, int size)
+}  // namespace
+
+HICON WindowClassIcon(HWND window, int size)
 {
     if (!window || !::IsWindow(window))
-        return IconHandle();
+        return nullptr;
     HICON icon = reinterpret_cast<HICON>(::GetClassLongPtrW(window, size <= 16 ? GCLP_HICONSM : GCLP_HICON));
     if (!icon)
         icon = reinterpret_cast<HICON>(::GetClassLongPtrW(window, GCLP_HICON));
-    return OwnedCopy(icon, size);
+    return icon;
 }
-
-}  // namespace
 
 IconHandle LoadExecutableIcon(const std::wstring& exePath, int size)
 {
@@ -54,7 +54,7 @@ IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size)
 {
     if (IconHandle own = LoadExecutableIcon(exePath, size))
         return own;
-    if (IconHandle cls = IconOfWindowClass(window, size))
+    if (IconHandle cls = OwnedCopy(WindowClassIcon(window, size), size))
         return cls;
     return OwnedCopy(::LoadIconW(nullptr, IDI_APPLICATION), size);
 }

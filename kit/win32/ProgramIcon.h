@@ -12,9 +12,11 @@
 // The executable of a running process, or empty when it cannot be opened.
 std::wstring ProcessImagePath(DWORD processId);
 
-// The executable's own first icon, or null when it has none; for callers that
-// share one icon among several windows of the same program.
+// The two sources on their own, for callers that share one icon among the
+// windows of one program or of one class: the executable's first icon (owned),
+// and the icon of the window's class (borrowed), each null when there is none.
 IconHandle LoadExecutableIcon(const std::wstring& exePath, int size);
+HICON WindowClassIcon(HWND window, int size);
 
 // Owned by the caller; null only when even the generic icon cannot be made.
 // window may be null (no class icon to fall back on).

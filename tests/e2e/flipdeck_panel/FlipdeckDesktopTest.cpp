@@ -20,6 +20,17 @@ std::wstring SystemProgram(const wchar_t* name)
     return std::wstring(folder) + L"\\" + name;
 }
 
+// The input agent's complaints, shown when a gesture could not be made.
+std::string AgentLog()
+{
+    wchar_t spool[MAX_PATH] = L"";
+    ::GetEnvironmentVariableW(L"SUITE_XINPUT", spool, MAX_PATH);
+    std::string all;
+    for (const std::string& line : e2e::ReadLines(std::wstring(spool) + L"\\agent.log"))
+        all += line + "\n";
+    return all;
+}
+
 // The panel's program alone in a folder of its own: no skin beside it.
 std::wstring CopyWithoutSkin()
 {
@@ -224,8 +235,8 @@ TEST_P(FlipdeckQuestion, TapsOnThePanelWaitUntilTheQuestionIsAnswered)
             row = pt;
     }
     ASSERT_NE(row.x, 0) << "the question covers every row";
-    ASSERT_TRUE(e2e::RealTap(row));
-    ASSERT_TRUE(e2e::RealKey("Down"));
+    ASSERT_TRUE(e2e::RealTap(row)) << AgentLog();
+    ASSERT_TRUE(e2e::RealKey("Down")) << AgentLog();
     ::Sleep(500);
     EXPECT_TRUE(::IsWindow(box) && ::IsWindowVisible(box)) << "the question went unanswered";
     EXPECT_TRUE(::IsWindow(m_panel)) << "the panel closed behind its question";
