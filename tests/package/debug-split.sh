@@ -18,6 +18,8 @@ mapfile -d '' files < <(cd "$work/release" && find . -type f \( -iname '*.exe' -
 [[ ${#files[@]} -gt 0 ]] || { echo "$zip holds no programs"; exit 1; }
 failed=0
 fail() { echo "$1"; failed=1; }
+inside=$(cd "$work/release" && find . -name '*.debug')
+[[ -n $inside ]] && fail "debug files inside the ZIP: $inside"
 for file in "${files[@]}"; do
   name=${file#./}
   program="$work/release/$name"
