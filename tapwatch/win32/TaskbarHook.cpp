@@ -70,9 +70,14 @@ UINT ControlMessage()
 
 // Tapwatch's process, watched from a pool thread: when it ends, cleanly or by
 // force, the taskbar's own thread is told to take the subclass away. Only that
-// thread may change the subclass.
+// thread may change the subclass. It lives as long as the pinned DLL; nothing
+// is undone at process exit, where waiting on the pool is not safe.
 class OwnerWatch {
 public:
+    OwnerWatch() = default;
+    OwnerWatch(const OwnerWatch&) = delete;
+    OwnerWatch& operator=(const OwnerWatch&) = delete;
+
     void Start(HWND taskbar, DWORD processId)
     {
         if (m_process && processId == m_processId)
