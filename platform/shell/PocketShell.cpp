@@ -225,6 +225,8 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON)
             g_log.Write("MOUSEMOVE %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        else if (::GetCapture() == hwnd)
+            ::ReleaseCapture(); // the release went to a window that took the foreground meanwhile
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
