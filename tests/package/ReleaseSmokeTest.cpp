@@ -198,9 +198,10 @@ TEST_F(ReleaseSmoke, TheUnpackedFolderWorksAndTapwatchStopsCleanly)
 
     e2e::Process tapwatch;
     ASSERT_TRUE(tapwatch.Start(e2e::ProgramPath(L"Tapwatch.exe")));
-    // "OldProc" is written once the hook is on the taskbar.
+    // "OldProc" holds the taskbar's own procedure once the hook is on it.
     DWORD oldProc = 0;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc); }, WAIT_MS))
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc; },
+                               WAIT_MS))
         << "Tapwatch did not hook the taskbar";
 
     RECT panel{};
