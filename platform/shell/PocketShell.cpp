@@ -8,7 +8,8 @@
 //   SETTINGCHANGE <wParam>            FULLSCREEN <flags>
 //   SUSPEND / RESTART                 device requests from the programs
 // It lays itself out again when the screen size changes and tells every window
-// with WM_SETTINGCHANGE 0x3002, as the device does when the screen turns.
+// with WM_SETTINGCHANGE 0x3002, as the device does when the screen turns. As
+// on the device, the taskbar keeps the stylus from press to release.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -207,8 +208,7 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     int x = static_cast<short>(LOWORD(lParam));
     int y = static_cast<short>(HIWORD(lParam));
     switch (msg) {
-    // Like the device's taskbar, it keeps the stylus from press to release, so
-    // a release anywhere on the screen comes back here.
+    // A release anywhere on the screen comes back here through the capture.
     case WM_LBUTTONDOWN:
         g_log.Write("LBUTTONDOWN %lu %d %d", static_cast<unsigned long>(wParam), x, y);
         ::SetCapture(hwnd);
