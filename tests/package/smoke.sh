@@ -4,7 +4,8 @@
 # virtual screen by the release_smoke driver. Afterwards nothing may have been
 # written in the prefix outside Documents and the settings key.
 #   smoke.sh CMAKE ZIP DRIVER WINE_RUN
-# SUITE_XDISPLAY as for the other end-to-end tests; the prefix is its own.
+# SUITE_XDISPLAY as for the other end-to-end tests; the prefix is its own. The
+# driver is held to 300 s so that the prefix is always removed afterwards.
 set -uo pipefail
 cmake=$1 zip=$2 driver=$3 wine_run=$4
 
@@ -59,7 +60,7 @@ prefix_files > "$work/files.before"
 registry_lines > "$work/registry.before"
 
 shell_log="$work/shell.log"
-SUITE_DIR="$programs" SUITE_SHELL_LOG="$(windows_path "$shell_log")" "$wine_run" "$driver"
+SUITE_TIMEOUT=300 SUITE_DIR="$programs" SUITE_SHELL_LOG="$(windows_path "$shell_log")" "$wine_run" "$driver"
 rc=$?
 [[ $rc -ne 0 && -f $shell_log ]] && { echo "the taskbar saw:"; cat "$shell_log"; }
 # Every program the driver left must end by itself for the registry to be saved.
