@@ -297,6 +297,31 @@ std::vector<VisibleRow> CProcessListModel::VisibleRows() const
     return visible;
 }
 
+std::vector<BandContent> BandContents(const std::vector<VisibleRow>& rows, bool cpuView)
+{
+    std::vector<BandContent> bands;
+    bands.reserve(rows.size());
+    for (const VisibleRow& row : rows) {
+        const ProcessRecord& record = row.row.record;
+        // The memory text is measured when painted; kilobytes tell every change it can show.
+        bands.push_back(BandContent{row.index, record.processId, row.row.text,
+                                    cpuView ? FormatCpuShare(record.cpuShare) : FormatMemory(record.memory),
+                                    row.selected});
+    }
+    return bands;
+}
+
+std::vector<int> ChangedBands(const std::vector<BandContent>& before, const std::vector<BandContent>& after)
+{
+    std::vector<int> changed;
+    const std::size_t n = std::max(before.size(), after.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i >= before.size() || i >= after.size() || !(before[i] == after[i]))
+            changed.push_back(static_cast<int>(i));
+    }
+    return changed;
+}
+
 RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool landscape, bool hasScrollBar,
                              bool cpuView)
 {

@@ -104,6 +104,25 @@ private:
     std::function<void(std::size_t)> m_mergeListener;
 };
 
+// What one band of the list shows. After a merge only the bands whose content
+// changed are painted again: most processes keep their figures from cycle to cycle.
+struct BandContent {
+    int rowIndex = 0; // its parity picks the fill
+    std::uint32_t processId = 0;
+    std::wstring name;
+    std::wstring value;
+    bool selected = false;
+    bool operator==(const BandContent& other) const
+    {
+        return rowIndex == other.rowIndex && processId == other.processId && name == other.name &&
+               value == other.value && selected == other.selected;
+    }
+};
+
+std::vector<BandContent> BandContents(const std::vector<VisibleRow>& rows, bool cpuView);
+// Bands, counted from the top of the list, that differ; bands that appear or go count too.
+std::vector<int> ChangedBands(const std::vector<BandContent>& before, const std::vector<BandContent>& after);
+
 // Painting geometry and texts of one row.
 struct RowColumns {
     Rect row;

@@ -251,7 +251,15 @@ void CProcessListWnd::OnSnapshotMerged()
         m_scrollBar->SetRange(m_model.RowCount());
     }
     ForgetEndedProcessIcons();
-    Invalidate();
+    // Only the bands that show something new: most processes keep their figures.
+    std::vector<BandContent> bands = BandContents(m_model.VisibleRows(), g_bCpuView.load());
+    const RECT rc = GetClientRect();
+    const int rowHeight = m_model.RowHeight();
+    for (int band : ChangedBands(m_paintedBands, bands)) {
+        const RECT area{rc.left, band * rowHeight, rc.right, (band + 1) * rowHeight};
+        ::InvalidateRect(m_hWnd, &area, FALSE);
+    }
+    m_paintedBands = std::move(bands);
     WriteRowsLog(m_model, m_merges);
 }
 
@@ -346,26 +354,31 @@ void CProcessListWnd::TerminateSelected()
 void CProcessListWnd::OnPaint()
 {
     PaintDc dc(m_hWnd);
-    Draw(dc);
+    Draw(dc, dc.Info().rcPaint);
 }
 
 void CProcessListWnd::RedrawNow()
 {
     WindowDc dc(m_hWnd);
-    Draw(dc);
+    Draw(dc, GetClientRect());
 }
 
-void CProcessListWnd::Draw(HDC target)
+void CProcessListWnd::Draw(HDC target, const RECT& area)
 {
     const RECT rc = GetClientRect();
-    BackBuffer buffer(target, rc.right - rc.left, rc.bottom - rc.top);
+    RECT clip{};
+    if (!::IntersectRect(&clip, &area, &rc))
+        return;
+    // The back buffer covers only the area to paint; drawing keeps client coordinates.
+    BackBuffer buffer(target, clip.right - clip.left, clip.bottom - clip.top);
     if (!buffer.IsValid())
         return;
     HDC dc = buffer.Dc();
+    ::SetViewportOrgEx(dc, -clip.left, -clip.top, nullptr);
     const int s = m_scale;
     {
         GdiBrush background(::CreateSolidBrush(BACKGROUND));
-        ::FillRect(dc, &rc, background);
+        ::FillRect(dc, &clip, background);
     }
     GdiFont font(::CreateFontW(FONT_HEIGHT * s, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
                                ANTIALIASED_QUALITY, FF_SWISS, L"Tahoma"));
@@ -377,10 +390,14 @@ void CProcessListWnd::Draw(HDC target)
     const Rect client{rc.left, rc.top, rc.right, rc.bottom};
     const int rowHeight = m_model.RowHeight();
     const std::vector<VisibleRow> rows = m_model.VisibleRows();
+    if (::EqualRect(&clip, &rc))
+        m_paintedBands = BandContents(rows, cpuView);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const VisibleRow& visible = rows[i];
         const ProcessRecord& record = visible.row.record;
         const int bandTop = static_cast<int>(i) * rowHeight;
+        if (bandTop >= clip.bottom || bandTop + rowHeight <= clip.top)
+            continue;
         const RowColumns columns = ComputeRowColumns(client, bandTop, s, landscape, m_scrollBar != nullptr, cpuView);
 
         GdiBrush fill(::CreateSolidBrush(RowFillColor(visible.index, visible.selected, g_nDeviceType)));
@@ -415,5 +432,6 @@ void CProcessListWnd::Draw(HDC target)
     ScopedSelect noFill(dc, ::GetStockObject(NULL_BRUSH));
     const int inset = s / 2;
     ::Rectangle(dc, rc.left + inset, rc.top + inset, rc.right - inset, rc.bottom - inset);
-    buffer.CopyTo(target);
+    ::SetViewportOrgEx(dc, 0, 0, nullptr);
+    buffer.CopyTo(target, clip.left, clip.top);
 }

@@ -48,7 +48,8 @@ private:
     void StopSampler();
     void OnSnapshotMerged();
     void RedrawNow();
-    void Draw(HDC dc);
+    // Paints the part of the client area given (client coordinates).
+    void Draw(HDC dc, const RECT& area);
     // Each process's icon is looked up once, not on every paint.
     HICON IconOf(const ProcessRecord& record);
     void ForgetEndedProcessIcons();
@@ -63,6 +64,8 @@ private:
     int m_scale = 1;
     std::wstring m_modulePath;
     unsigned m_merges = 0;
+    // What the screen shows, band by band, as of the last full paint or merge.
+    std::vector<BandContent> m_paintedBands;
 
     struct CachedIcon {
         std::wstring exeFile; // a new process under a reused id gets its own icon

@@ -18,8 +18,9 @@
 #
 # Environment: SUITE_BUILD (build root, default <repo>/build), BENCH_SECONDS
 # (measured window per program, default 30), BENCH_WARMUP (default 8),
-# BENCH_ROUNDS (repeats of the whole series, default 1), SUITE_XDISPLAY /
-# SUITE_WINEPREFIX as for the tests.
+# BENCH_ROUNDS (repeats of the whole series, default 1), BENCH_OTHER_MONITOR
+# (another build's Gaugewell.exe, in a folder with its skin, measured as "other"
+# in the same run), SUITE_XDISPLAY / SUITE_WINEPREFIX as for the tests.
 set -euo pipefail
 source "$(dirname "$0")/../common.sh"
 source "$ROOT/tests/e2e/wine-env.sh"
@@ -133,6 +134,8 @@ measure() {
 }
 
 names=(sampler floor peer monitor)
+other="${BENCH_OTHER_MONITOR:-}"
+[[ -z $other ]] || { [[ -f $other ]] || die "no such monitor: $other"; names+=(other); }
 ratios=()
 for round in $(seq 1 "$ROUNDS"); do
   printf '  round %d\n' "$round"
@@ -141,6 +144,7 @@ for round in $(seq 1 "$ROUNDS"); do
   measure floor 'SamplerBench\.exe floor' "$bench" floor
   measure peer 'taskmgr' taskmgr
   measure monitor 'Gaugewell\.exe' "$WIN/suite/Gaugewell.exe"
+  [[ -z $other ]] || measure other 'Gaugewell\.exe' "$other"
   idle_after="$(idle_server)"
   idle="$(awk -v a="$idle_before" -v b="$idle_after" 'BEGIN { printf "%.3f", (a + b) / 2 }')"
   printf '    Wine server idle: %s ms per cycle (before %s, after %s)\n' "$idle" "$idle_before" "$idle_after"
@@ -157,6 +161,9 @@ for round in $(seq 1 "$ROUNDS"); do
     q = (f > 0 ? s / f : 0)
     printf "    sampler / floor = %.2f (target <= 2): %s\n", q, (q <= 2 ? "PASS" : "FAIL")
     printf "    monitor / peer  = %.2f (target <= 0.5): %s\n", r, (r <= 0.5 ? "PASS" : "FAIL")
+  }'
+  [[ -z $other ]] || awk -v o="${whole[other]}" -v p="${whole[peer]}" -v m="${whole[monitor]}" 'BEGIN {
+    printf "    other / peer    = %.2f, monitor / other = %.2f\n", (p > 0 ? o / p : 0), (o > 0 ? m / o : 0)
   }'
 done
 printf '  monitor / peer over %d round(s): %s\n' "$ROUNDS" \

@@ -305,6 +305,34 @@ TEST(ProcessListPaint, ColoursColumnsAndTexts)
     EXPECT_EQ(FormatMemory(1536.0f * 1024), L"1536.0 KB");
 }
 
+TEST(ProcessListPaint, OnlyBandsWhoseFiguresOrRowsChangedArePaintedAgain)
+{
+    CProcessListModel model;
+    model.Layout(3 * 18 + 5); // three full rows and the partial one
+    Merge(model, Snapshot({{1, L"a.exe", 0.0f, 1000.0f}, {2, L"b.exe", 10.0f, 1000.0f}, {3, L"c.exe", 0.0f, 1000.0f},
+                           {4, L"d.exe", 0.0f, 1000.0f}, {5, L"e.exe", 0.0f, 1000.0f}}));
+    const std::vector<BandContent> first = BandContents(model.VisibleRows(), true);
+    ASSERT_EQ(first.size(), 4u);
+
+    // b.exe's share changes; the rest of the page shows the same.
+    Merge(model, Snapshot({{1, L"a.exe", 0.0f, 1000.0f}, {2, L"b.exe", 20.0f, 1000.0f}, {3, L"c.exe", 0.0f, 1000.0f},
+                           {4, L"d.exe", 0.0f, 1000.0f}, {5, L"e.exe", 0.0f, 1000.0f}}));
+    const std::vector<BandContent> second = BandContents(model.VisibleRows(), true);
+    EXPECT_EQ(ChangedBands(first, second), (std::vector<int>{1}));
+    // The same merge in the memory view changes nothing on the screen.
+    EXPECT_TRUE(ChangedBands(BandContents(model.VisibleRows(), false), BandContents(model.VisibleRows(), false)).empty());
+
+    // a.exe ends: every band below it shows another row, and the last band goes.
+    Merge(model, Snapshot({{2, L"b.exe", 20.0f, 1000.0f}, {3, L"c.exe", 0.0f, 1000.0f}}));
+    EXPECT_EQ(ChangedBands(second, BandContents(model.VisibleRows(), true)), (std::vector<int>{0, 1, 2, 3}));
+
+    // A tap moves the highlight: two bands.
+    model.TapUp(0);
+    const std::vector<BandContent> third = BandContents(model.VisibleRows(), true);
+    model.TapUp(2 * 18);
+    EXPECT_EQ(ChangedBands(third, BandContents(model.VisibleRows(), true)), (std::vector<int>{0, 2}));
+}
+
 TEST(ProcessListPaint, MemoryTakesTheFirstUnitThatFitsItsColumn)
 {
     // The value column left visible beside the scroll bar or the border.
