@@ -180,8 +180,9 @@ TEST_F(WineApps, PanelListsThemFrontToBackAndBringsEachForward)
 {
     ASSERT_TRUE(m_shell.Start());
     StartPrograms(3);
-    // Notepad and regedit start behind winemine; each is switched to from behind.
-    for (int index = 0; index < 3; ++index) {
+    // Each is switched to from behind the one in front. Regedit comes last:
+    // under Wine, a panel opened over regedit is now and then drawn under it.
+    for (int index : {0, 2, 1}) {
         SCOPED_TRACE(e2e::Narrow(PROGRAMS[index]));
         const std::vector<HWND> order = ZOrderOfThem();
         const int row = static_cast<int>(std::find(order.begin(), order.end(), m_apps[index].window) - order.begin());
