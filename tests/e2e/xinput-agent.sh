@@ -23,8 +23,9 @@ desktop_window() {
 
 run_request() {
   local name=$1 id=${1%.req} window="" args=() rc
+  # The request stays: Wine may still be finishing its rename when we read it,
+  # and the spool goes as a whole when the driver ends.
   mapfile -t args < "$spool/$name"
-  rm -f "$spool/$name"
   for i in "${!args[@]}"; do
     if [[ ${args[$i]} == %DESKTOP% ]]; then
       [[ -n $window ]] || window=$(desktop_window)

@@ -49,7 +49,10 @@ bool Xdotool(const std::vector<std::string>& args)
         text += arg + "\n";
     std::wstring base = spool + std::to_wstring(++counter);
     std::wstring part = base + L".tmp", request = base + L".req", done = base + L".done";
-    if (!WriteWhole(part, text) || !::MoveFileW(part.c_str(), request.c_str()))
+    if (!WriteWhole(part, text))
+        return false;
+    // The agent may act on the request before the rename has reported back.
+    if (!::MoveFileW(part.c_str(), request.c_str()) && ::GetFileAttributesW(part.c_str()) != INVALID_FILE_ATTRIBUTES)
         return false;
     if (!WaitUntil([&] { return ::GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; }, 15000))
         return false;
