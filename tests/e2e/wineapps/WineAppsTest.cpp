@@ -142,11 +142,14 @@ protected:
         HWND question = nullptr;
         ASSERT_TRUE(e2e::WaitUntil([&] { return (question = notepad.Question()) != nullptr; }))
             << "notepad closed without asking";
-        ASSERT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == question; }));
         HWND cancel = ::GetDlgItem(question, IDCANCEL);
         ASSERT_NE(cancel, nullptr) << "no Cancel in the question";
         const RECT button = e2e::WindowRect(cancel);
-        ASSERT_TRUE(e2e::RealTap(POINT{(button.left + button.right) / 2, (button.top + button.bottom) / 2}));
+        const POINT centre{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+        // In sight, where a tap reaches it.
+        ASSERT_TRUE(e2e::WaitUntil([&] { return ::WindowFromPoint(centre) == cancel; }))
+            << e2e::Narrow(e2e::WindowTitle(::GetAncestor(::WindowFromPoint(centre), GA_ROOT))) << " over the question";
+        ASSERT_TRUE(e2e::RealTap(centre));
         EXPECT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(question); }));
         EXPECT_TRUE(notepad.process.Running());
         EXPECT_TRUE(::IsWindow(notepad.window));
