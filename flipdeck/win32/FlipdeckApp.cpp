@@ -23,6 +23,8 @@ const wchar_t RECORD_BUTTON_SHORTCUT[] = L"\\Windows\\AppButtons\\Record.lnk";
 const wchar_t OPEN_SOUND[] = L"\\Windows\\menupop.wav";
 
 constexpr UINT IDR_MAINFRAME = 128;
+// Posted to the program's own thread once the panel is painted.
+constexpr UINT MSG_PLAY_OPEN_SOUND = WM_APP + 1;
 
 }  // namespace
 
@@ -69,10 +71,20 @@ BOOL CFlipdeckApp::OpenPanel()
     frame->ShowWindow(m_nCmdShow);
     frame->SetWindowText(L"");
     frame->UpdateWindow();
-    // Starting the sound loads the audio stack, so it follows the first paint.
-    // Without the file nothing plays: no stand-in beep.
-    ::PlaySoundW(OPEN_SOUND, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+    // Starting the sound loads the audio stack. It waits for the message loop, which
+    // first puts the painted panel on the screen.
+    ::PostThreadMessageW(::GetCurrentThreadId(), MSG_PLAY_OPEN_SOUND, 0, 0);
     return TRUE;
+}
+
+BOOL CFlipdeckApp::PreTranslateMessage(MSG* msg)
+{
+    if (msg->hwnd == nullptr && msg->message == MSG_PLAY_OPEN_SOUND) {
+        // Without the file nothing plays: no stand-in beep.
+        ::PlaySoundW(OPEN_SOUND, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
+        return TRUE;
+    }
+    return CWinApp::PreTranslateMessage(msg);
 }
 
 BOOL CFlipdeckApp::EndWithoutWindow()

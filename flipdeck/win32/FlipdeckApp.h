@@ -9,6 +9,7 @@ class CFlipdeckApp : public CWinApp {
 public:
     BOOL InitInstance() override;
     int ExitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 private:
     // Ends the run inside InitInstance: no window, and Run returns at once.

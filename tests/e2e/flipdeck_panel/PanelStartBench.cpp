@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int RUNS = 15;
+constexpr int RUNS = 30;
 constexpr COLORREF BLACK = RGB(0, 0, 0);
 
 // Milliseconds from the start of exe until the pixel at the window's left edge,
