@@ -409,7 +409,19 @@ TEST(SkinMessageBox, PicturesAreDrawnAtTheScreensScale)
     EXPECT_NEAR(tick.right - tick.left, 12 * s, 1) << Text(tick);
     EXPECT_NEAR(tick.bottom - tick.top, 12 * s, 1) << Text(tick);
 
-    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(box.Log().buttons[1]))));
+    // Held down, "No" shows the pressed picture, its borders S wide as well.
+    const COLORREF pressedEdge = RGB(0x56, 0x66, 0x7f);
+    const int nx = 121 * s + 12 * s;
+    const POINT no = box.Screen(POINT{nx, top + 12 * s});
+    ASSERT_TRUE(e2e::RealPress(no));
+    const RECT window = box.Rect();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ScreenCapture(window).At(nx, top) == pressedEdge; })) << "not drawn pressed";
+    const ScreenCapture held(window);
+    for (int y : {top, top + s - 1, bottom - s, bottom - 1})
+        EXPECT_EQ(held.At(nx, y), pressedEdge) << y;
+    for (int y : {top + s, bottom - s - 1})
+        EXPECT_NE(held.At(nx, y), pressedEdge) << y;
+    ASSERT_TRUE(e2e::RealRelease(no));
     EXPECT_EQ(box.Finish(), 0x27);
 }
 
