@@ -421,6 +421,13 @@ TEST(SkinMessageBox, PicturesAreDrawnAtTheScreensScale)
         EXPECT_EQ(held.At(nx, y), pressedEdge) << y;
     for (int y : {top + s, bottom - s - 1})
         EXPECT_NE(held.At(nx, y), pressedEdge) << y;
+    // Its face is a gradient drawn at this size: neighbouring rows mostly differ,
+    // where a picture stretched from half the size repeats every row.
+    int steps = 0;
+    const int faceRows = 25 * s - 2 * s - 1;
+    for (int y = top + s; y < top + s + faceRows; ++y)
+        steps += held.At(nx, y) != held.At(nx, y + 1) ? 1 : 0;
+    EXPECT_GT(steps, faceRows * 3 / 5);
     ASSERT_TRUE(e2e::RealRelease(no));
     EXPECT_EQ(box.Finish(), 0x27);
 }
