@@ -40,11 +40,19 @@ HWND WaitForProcessWindow(const Process& process, DWORD timeoutMs = 8000)
     return found;
 }
 
+// One of Wine's own programs, started from the system's search path.
+bool StartSystemProgram(Process& process, const wchar_t* name)
+{
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD n = ::SearchPathW(nullptr, name, nullptr, MAX_PATH, path, nullptr);
+    return n > 0 && n < MAX_PATH && process.Start(path) && WaitForProcessWindow(process) != nullptr;
+}
+
 enum class PanelState { Normal, Pressed, Focus, Hold };
 
 // The task switcher over the sample applications: as it opens, with a row held
 // down, with the keyboard focus moved by the direction pad, and with the hold menu.
-void ShowPanel(const std::wstring& flipdeck, PanelState state)
+void ShowPanel(const std::wstring& flipdeck, PanelState state, const wchar_t* name = L"panel")
 {
     Process panel;
     HWND window = nullptr;
@@ -57,7 +65,7 @@ void ShowPanel(const std::wstring& flipdeck, PanelState state)
     POINT secondTask{rc.left + 81 * s, rc.top + 23 * s + s + 20 * s * 2 + 10 * s};
     switch (state) {
     case PanelState::Normal:
-        Shot(L"panel");
+        Shot(name);
         break;
     case PanelState::Pressed:
         MoveTo(secondTask);
@@ -173,9 +181,23 @@ int main(int argc, char** argv)
         }
         box.Kill();
     }
+    // Wine's own programs as tasks, notepad holding typed text; the process
+    // monitor below lists them too.
+    Process notepad, winemine;
+    if (StartSystemProgram(winemine, L"winemine.exe") && StartSystemProgram(notepad, L"notepad.exe")) {
+        HWND page = ::FindWindowExW(WaitForProcessWindow(notepad), nullptr, L"Edit", nullptr);
+        RECT rc = page ? WindowRect(page) : RECT{};
+        if (page && RealTap(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}))
+            RealType("Shopping list: eggs, flour");
+        if (Exists(flipdeck))
+            ShowPanel(flipdeck, PanelState::Normal, L"panel-wineapps");
+    }
+
     std::wstring gaugewell = ProgramPath(L"Gaugewell.exe");
     if (Exists(gaugewell))
         ShowMonitor(gaugewell);
+    notepad.Kill();
+    winemine.Kill();
 
     // The options program as "Add to Exception" opens it: a new record for a title.
     std::wstring options = ProgramPath(L"FD Option.exe");
