@@ -110,10 +110,6 @@ protected:
     {
         return RECT{141 * m_s - 20 * m_s * k, T() + L() + 24 * m_s, 161 * m_s - 20 * m_s * k, T() + L() + 44 * m_s};
     }
-    RECT Button(int shownIndex) const
-    {
-        return RECT{140 * m_s - 22 * m_s * shownIndex, 2 * m_s, 160 * m_s - 22 * m_s * shownIndex, 22 * m_s};
-    }
 
     // Window coordinates of the panel to the screen.
     POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
