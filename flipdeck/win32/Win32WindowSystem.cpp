@@ -151,6 +151,11 @@ WindowId Win32WindowSystem::GetForegroundWindow()
 
 void Win32WindowSystem::SetForegroundWindow(WindowId window)
 {
+    // The foreground alone can leave the window under others on a desktop; the
+    // raise is asynchronous, like the restore, so a hung application cannot
+    // hang the switcher.
+    ::SetWindowPos(ToHandle(window), HWND_TOP, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
     ::SetForegroundWindow(ToHandle(window));
 }
 
