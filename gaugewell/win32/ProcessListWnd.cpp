@@ -1,7 +1,5 @@
 #include "gaugewell/win32/ProcessListWnd.h"
 
-#include <shellapi.h>
-
 #include <cstdio>
 #include <string>
 

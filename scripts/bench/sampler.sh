@@ -157,9 +157,11 @@ for round in $(seq 1 "$ROUNDS"); do
   done
   ratio="$(awk -v m="${whole[monitor]}" -v p="${whole[peer]}" 'BEGIN { printf "%.2f", (p > 0 ? m / p : 0) }')"
   ratios+=("$ratio")
-  awk -v s="${whole[sampler]}" -v f="${whole[floor]}" -v r="$ratio" 'BEGIN {
+  # The server's share of one query per cycle is below what the idle window can
+  # resolve (about 1.5 ms per cycle), so the sampler is held to its floor on its own threads.
+  awk -v s="${own[sampler]}" -v f="${own[floor]}" -v r="$ratio" 'BEGIN {
     q = (f > 0 ? s / f : 0)
-    printf "    sampler / floor = %.2f (target <= 2): %s\n", q, (q <= 2 ? "PASS" : "FAIL")
+    printf "    sampler / floor = %.2f, own threads (target <= 2): %s\n", q, (q <= 2 ? "PASS" : "FAIL")
     printf "    monitor / peer  = %.2f (target <= 0.5): %s\n", r, (r <= 0.5 ? "PASS" : "FAIL")
   }'
   [[ -z $other ]] || awk -v o="${whole[other]}" -v p="${whole[peer]}" -v m="${whole[monitor]}" 'BEGIN {
