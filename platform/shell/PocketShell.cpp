@@ -28,6 +28,7 @@ const wchar_t TODAY_TITLE[] = L"Desktop";
 const WPARAM SETTINGCHANGE_RESET = 0x3002;
 const UINT_PTR FULL_SCREEN_TIMER = 1;
 const UINT_PTR CLOCK_TIMER = 2;
+const UINT_PTR STACKING_TIMER = 3;
 const UINT WM_BROADCAST_RESET = WM_APP + 1;
 
 HWND g_taskbar = nullptr;
@@ -203,6 +204,23 @@ void CheckFullScreenOwner()
     }
 }
 
+// A window that comes forward can be drawn over the taskbar while the taskbar
+// stays first in the window order and keeps the taps; putting it on top again
+// when the front window changes makes what the user sees match where a tap goes.
+void KeepTaskbarOnTop()
+{
+    static HWND s_front = nullptr;
+    HWND front = ::GetForegroundWindow();
+    if (front == s_front || !::IsWindowVisible(g_taskbar))
+        return;
+    s_front = front;
+    // Already first, a move to the top changes nothing and is not passed on to
+    // the display: step down and back up.
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    ::SetWindowPos(g_taskbar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, 0, 0, flags);
+}
+
 LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     int x = static_cast<short>(LOWORD(lParam));
@@ -249,6 +267,8 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             CheckFullScreenOwner();
         else if (wParam == CLOCK_TIMER)
             ::InvalidateRect(hwnd, nullptr, FALSE);
+        else if (wParam == STACKING_TIMER)
+            KeepTaskbarOnTop();
         return 0;
     case WM_PAINT:
         PaintTaskbar(hwnd);
@@ -348,6 +368,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     LayOut();
     ::SetForegroundWindow(g_today);
     ::SetTimer(g_taskbar, CLOCK_TIMER, 30000, nullptr);
+    ::SetTimer(g_taskbar, STACKING_TIMER, 250, nullptr);
 
     MSG msg;
     while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {

@@ -23,6 +23,25 @@ TEST(StandInShell, CoversTheScreenWithTaskbarAndToday)
     EXPECT_EQ(L"Desktop", WindowTitle(shell.Today()));
 }
 
+TEST(StandInShell, StaysDrawnOverAnApplicationThatComesForward)
+{
+    Shell shell;
+    ASSERT_TRUE(shell.Start());
+    SIZE screen = ScreenSize();
+    int s = ScreenScale();
+    // The top edge, between the start text and the clock.
+    POINT probe{screen.cx / 2, 2 * s};
+    COLORREF bar = ScreenPixel(probe.x, probe.y);
+    TestApp app;
+    ASSERT_TRUE(app.Start({{L"Cover", L"TestAppWindow", 0}}));
+    HWND cover = app.Window(0);
+    ::SetWindowPos(cover, HWND_TOP, 0, 0, screen.cx, 120 * s, SWP_SHOWWINDOW);
+    ::SetForegroundWindow(cover);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == cover; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(probe.x, probe.y) == bar; }, 3000))
+        << "the application's window is drawn over the taskbar";
+}
+
 TEST(StandInShell, LogsTapsReachingTheTaskbar)
 {
     Shell shell;
