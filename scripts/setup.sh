@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.sh"
 PACKAGES=(
   cmake make g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 fonts-wine xvfb x11-utils xdotool inotify-tools imagemagick
+  wine wine64 xvfb x11-utils xdotool inotify-tools imagemagick
   libpng-dev zlib1g-dev googletest librsvg2-bin fonts-dejavu-core dpkg-dev
 )
 
