@@ -6,5 +6,5 @@ set -euo pipefail
 build="$(cd "${1:?win32 build folder}" && pwd)"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cmake --build "$build" --target flipdeck_panel_bench
-SUITE_SCREEN="${2:-240x320}" SUITE_DIR="$build/suite" \
+SUITE_XINPUT=off SUITE_SCREEN="${2:-240x320}" SUITE_DIR="$build/suite" \
   "$here/../wine-run.sh" "$build/e2e/flipdeck_panel_bench.exe"
