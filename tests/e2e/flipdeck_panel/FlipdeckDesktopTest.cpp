@@ -74,14 +74,9 @@ protected:
     void OpenPanel(const std::wstring& exe = e2e::ProgramPath(L"Flipdeck.exe"))
     {
         ASSERT_TRUE(m_panelProcess.Start(exe));
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            for (HWND hwnd : e2e::WindowsOfProcess(m_panelProcess.Id())) {
-                const RECT rc = e2e::WindowRect(hwnd);
-                if (rc.right == m_screen.cx && rc.right - rc.left == 162 * m_s)
-                    m_panel = hwnd;
-            }
-            return m_panel && ::GetForegroundWindow() == m_panel;
-        }, 10000)) << "no panel in front";
+        m_panel = e2e::WaitForPanelWindow(m_panelProcess.Id());
+        ASSERT_TRUE(m_panel && e2e::WaitUntil([&] { return ::GetForegroundWindow() == m_panel; }))
+            << "no panel in front";
         m_rect = e2e::WindowRect(m_panel);
         ASSERT_TRUE(m_panelProcess.WaitIdle());
     }
@@ -170,18 +165,7 @@ enum class Skin { Present, Missing };
 class FlipdeckQuestion : public FlipdeckDesktop, public testing::WithParamInterface<Skin> {
 protected:
     // The question's window: the panel process's other top-level window.
-    HWND WaitForQuestion()
-    {
-        HWND box = nullptr;
-        e2e::WaitUntil([&] {
-            for (HWND hwnd : e2e::WindowsOfProcess(m_panelProcess.Id())) {
-                if (hwnd != m_panel)
-                    box = hwnd;
-            }
-            return box != nullptr;
-        }, 10000);
-        return box;
-    }
+    HWND WaitForQuestion() { return e2e::WaitForOtherWindow(m_panelProcess.Id(), m_panel); }
     // Waits until the box stops growing into place, then gives its rectangle.
     RECT SettledRect(HWND box)
     {

@@ -85,16 +85,8 @@ protected:
     void OpenPanel()
     {
         ASSERT_TRUE(m_panelProcess.Start(e2e::ProgramPath(L"Flipdeck.exe")));
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            for (HWND hwnd : e2e::WindowsOfProcess(m_panelProcess.Id())) {
-                const RECT rc = e2e::WindowRect(hwnd);
-                if (rc.right == m_screen.cx && rc.right - rc.left == 162 * m_s) {
-                    m_panel = hwnd;
-                    return true;
-                }
-            }
-            return false;
-        }, 10000)) << "no panel window";
+        m_panel = e2e::WaitForPanelWindow(m_panelProcess.Id());
+        ASSERT_TRUE(m_panel) << "no panel window";
         m_rect = e2e::WindowRect(m_panel);
         ASSERT_TRUE(e2e::WaitUntil([&] {
             return e2e::ScreenPixel(m_rect.left + m_s / 2, m_rect.top + 23 * m_s + m_s / 2) == BLACK &&
@@ -103,12 +95,7 @@ protected:
     }
 
     // The stand-in records its start and ends; the real options program stays.
-    bool OptionsProgramStarted()
-    {
-        return e2e::WaitUntil([&] {
-            return !e2e::ReadLines(m_optionLog).empty() || e2e::CountProcessesNamed(L"FD Option.exe") > 0;
-        });
-    }
+    bool OptionsProgramStarted() { return e2e::WaitForOptionsProgram(m_optionLog); }
 
     bool PanelClosed(DWORD timeoutMs = 5000) { return m_panelProcess.WaitExit(timeoutMs); }
 
@@ -128,18 +115,7 @@ protected:
     bool PixelIs(POINT pt, COLORREF color) const { return e2e::ScreenPixel(pt.x, pt.y) == color; }
 
     // The box that asks before the soft reset; it belongs to the task switcher.
-    HWND WaitForQuestion()
-    {
-        HWND box = nullptr;
-        e2e::WaitUntil([&] {
-            for (HWND hwnd : e2e::WindowsOfProcess(m_panelProcess.Id())) {
-                if (hwnd != m_panel)
-                    box = hwnd;
-            }
-            return box != nullptr;
-        }, 10000);
-        return box;
-    }
+    HWND WaitForQuestion() { return e2e::WaitForOtherWindow(m_panelProcess.Id(), m_panel); }
 
     // Answers with the system box's buttons, or taps the skinned box's: Yes and
     // No share the row 10·S above its bottom edge.

@@ -222,6 +222,41 @@ RECT WindowRect(HWND hwnd)
     return rc;
 }
 
+HWND WaitForPanelWindow(DWORD processId, DWORD timeoutMs)
+{
+    HWND panel = nullptr;
+    WaitUntil([&] {
+        const int width = 162 * ScreenScale();
+        const LONG right = ScreenSize().cx;
+        for (HWND hwnd : WindowsOfProcess(processId)) {
+            const RECT rc = WindowRect(hwnd);
+            if (rc.right == right && rc.right - rc.left == width)
+                panel = hwnd;
+        }
+        return panel != nullptr;
+    }, timeoutMs);
+    return panel;
+}
+
+HWND WaitForOtherWindow(DWORD processId, HWND except, DWORD timeoutMs)
+{
+    HWND other = nullptr;
+    WaitUntil([&] {
+        for (HWND hwnd : WindowsOfProcess(processId)) {
+            if (hwnd != except)
+                other = hwnd;
+        }
+        return other != nullptr;
+    }, timeoutMs);
+    return other;
+}
+
+bool WaitForOptionsProgram(const std::wstring& optionLog, DWORD timeoutMs)
+{
+    return WaitUntil([&] { return !ReadLines(optionLog).empty() || CountProcessesNamed(L"FD Option.exe") > 0; },
+                     timeoutMs);
+}
+
 std::vector<std::string> ReadLines(const std::wstring& path)
 {
     std::vector<std::string> lines;

@@ -57,10 +57,20 @@ std::wstring WindowTitle(HWND hwnd);
 std::wstring WindowClass(HWND hwnd);
 RECT WindowRect(HWND hwnd);
 
+// The task switcher's panel among a process's windows: 162·S wide against the
+// screen's right edge; null when none appears within the time.
+HWND WaitForPanelWindow(DWORD processId, DWORD timeoutMs = 10000);
+// Another top-level window of the process than except (a question it asks);
+// null when none appears within the time.
+HWND WaitForOtherWindow(DWORD processId, HWND except, DWORD timeoutMs = 10000);
+
 // Text files written by the stand-ins.
 std::vector<std::string> ReadLines(const std::wstring& path);
 bool WaitForLine(const std::wstring& path, const std::string& line, DWORD timeoutMs = 5000);
 bool HasLine(const std::vector<std::string>& lines, const std::string& line);
+// The options program started: its stand-in logged to optionLog (FD_OPTION_LOG),
+// or the real one runs.
+bool WaitForOptionsProgram(const std::wstring& optionLog, DWORD timeoutMs = 5000);
 
 // The stand-in shell (taskbar + Today screen) with its message log.
 class Shell {

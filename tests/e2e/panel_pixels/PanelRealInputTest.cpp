@@ -98,9 +98,7 @@ TEST_F(PanelRealInput, HoldOnTaskRowOffersAddToExceptionForItsTitle)
     ASSERT_TRUE(VisibleMenu());
     const RECT item = e2e::WindowRect(menu);
     ASSERT_TRUE(e2e::RealTap(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}));
-    EXPECT_TRUE(e2e::WaitUntil([&] {
-        return !e2e::ReadLines(m_optionLog).empty() || e2e::CountProcessesNamed(L"FD Option.exe") > 0;
-    })) << "options program not started";
+    EXPECT_TRUE(e2e::WaitForOptionsProgram(m_optionLog)) << "options program not started";
     const std::vector<std::string> started = e2e::ReadLines(m_optionLog);
     if (!started.empty()) {
         EXPECT_TRUE(e2e::HasLine(started, "STARTED Alpha"));

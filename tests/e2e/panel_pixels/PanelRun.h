@@ -56,16 +56,8 @@ protected:
     void OpenPanel()
     {
         ASSERT_TRUE(m_panelProcess.Start(e2e::ProgramPath(L"Flipdeck.exe")));
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            for (HWND hwnd : e2e::WindowsOfProcess(m_panelProcess.Id())) {
-                const RECT rc = e2e::WindowRect(hwnd);
-                if (rc.right == m_screen.cx && rc.right - rc.left == 162 * m_s) {
-                    m_panel = hwnd;
-                    return true;
-                }
-            }
-            return false;
-        }, 10000)) << "no panel window";
+        m_panel = e2e::WaitForPanelWindow(m_panelProcess.Id());
+        ASSERT_TRUE(m_panel) << "no panel window";
         m_rect = e2e::WindowRect(m_panel);
         // The frame's left column comes with the one blit of the whole panel.
         ASSERT_TRUE(e2e::WaitUntil([&] {
