@@ -16,23 +16,6 @@ namespace {
 constexpr UINT ID_VIEW_MEMORY = 32785;
 constexpr DWORD CYCLE_MS = 2000;
 
-// The message box of the monitor's process, once it has opened to full width.
-HWND WaitForWarning(DWORD pid)
-{
-    const int s = e2e::ScreenScale();
-    HWND box = nullptr;
-    e2e::WaitUntil([&] {
-        box = nullptr;
-        for (HWND w : e2e::WindowsOfProcess(pid)) {
-            const RECT r = e2e::WindowRect(w);
-            if (e2e::WindowClass(w) == L"#32770" && r.right - r.left == 236 * s)
-                box = w;
-        }
-        return box != nullptr;
-    });
-    return box;
-}
-
 // Taps the first (OK) or second (Cancel) button of the open warning.
 void AnswerWarning(HWND box, bool ok)
 {

@@ -44,23 +44,6 @@ std::string Hex8(DWORD value)
     return text;
 }
 
-// The skinned warning of the monitor's process, once it has opened to full width.
-HWND WaitForWarning(DWORD pid)
-{
-    const int s = e2e::ScreenScale();
-    HWND box = nullptr;
-    e2e::WaitUntil([&] {
-        box = nullptr;
-        for (HWND w : e2e::WindowsOfProcess(pid)) {
-            const RECT r = e2e::WindowRect(w);
-            if (e2e::WindowClass(w) == L"#32770" && r.right - r.left == 236 * s)
-                box = w;
-        }
-        return box != nullptr;
-    });
-    return box;
-}
-
 // Copies of the load program under another name, each started idle.
 class IdleLoads {
 public:

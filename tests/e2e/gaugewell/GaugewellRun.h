@@ -137,3 +137,20 @@ inline POINT RowPoint(const GaugewellRun& run, int index)
     const int s = e2e::ScreenScale();
     return run.FramePoint(60 * s, 43 * s + index * 18 * s + 9 * s);
 }
+
+// The monitor's warning box, once it has opened to its full width.
+inline HWND WaitForWarning(DWORD pid)
+{
+    const int s = e2e::ScreenScale();
+    HWND box = nullptr;
+    e2e::WaitUntil([&] {
+        box = nullptr;
+        for (HWND w : e2e::WindowsOfProcess(pid)) {
+            const RECT r = e2e::WindowRect(w);
+            if (e2e::WindowClass(w) == L"#32770" && r.right - r.left == 236 * s)
+                box = w;
+        }
+        return box != nullptr;
+    });
+    return box;
+}
