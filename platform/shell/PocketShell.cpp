@@ -210,8 +210,14 @@ void CheckFullScreenOwner()
 void KeepTaskbarOnTop()
 {
     static HWND s_front = nullptr;
+    // While hidden (a full-screen window in front) there is nothing to keep on
+    // top; once shown again, the next tick puts it there.
+    if (!::IsWindowVisible(g_taskbar)) {
+        s_front = nullptr;
+        return;
+    }
     HWND front = ::GetForegroundWindow();
-    if (front == s_front || !::IsWindowVisible(g_taskbar))
+    if (front == s_front)
         return;
     s_front = front;
     // Already first, a move to the top changes nothing and is not passed on to
