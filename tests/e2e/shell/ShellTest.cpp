@@ -33,13 +33,32 @@ TEST(StandInShell, StaysDrawnOverAnApplicationThatComesForward)
     POINT probe{screen.cx / 2, 2 * s};
     COLORREF bar = ScreenPixel(probe.x, probe.y);
     TestApp app;
-    ASSERT_TRUE(app.Start({{L"Cover", L"TestAppWindow", 0}}));
-    HWND cover = app.Window(0);
-    ::SetWindowPos(cover, HWND_TOP, 0, 0, screen.cx, 120 * s, SWP_SHOWWINDOW);
-    ::SetForegroundWindow(cover);
-    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == cover; }));
+    ASSERT_TRUE(app.Start({{L"Cover", L"TestAppWindow", 0}, {L"Full", L"TestAppWindow", 0}}));
+    HWND cover = app.Window(0), full = app.Window(1);
+    auto bringCoverForward = [&] {
+        ::SetWindowPos(cover, HWND_TOP, 0, 0, screen.cx, 120 * s, SWP_SHOWWINDOW);
+        ::SetForegroundWindow(cover);
+        return WaitUntil([&] { return ::GetForegroundWindow() == cover; });
+    };
+    ASSERT_TRUE(bringCoverForward());
     EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(probe.x, probe.y) == bar; }, 3000))
         << "the application's window is drawn over the taskbar";
+
+    // A full-screen window hides the taskbar as it comes up; once another comes
+    // forward the taskbar is back, and on top.
+    const UINT fullScreen = ::RegisterWindowMessageW(L"PocketShell.FullScreen");
+    const WPARAM HIDE_TASKBAR = 0x0002;
+    ::PostMessageW(shell.Taskbar(), fullScreen, HIDE_TASKBAR, reinterpret_cast<LPARAM>(full));
+    ASSERT_TRUE(WaitUntil([&] { return !::IsWindowVisible(shell.Taskbar()); }));
+    ::SetForegroundWindow(full);
+    ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == full; }));
+    // The shell gives the taskbar back once it has seen the full-screen window in
+    // front on its 100 ms check and then another one there.
+    ::Sleep(300);
+    ASSERT_TRUE(bringCoverForward());
+    ASSERT_TRUE(WaitUntil([&] { return ::IsWindowVisible(shell.Taskbar()) != FALSE; }));
+    EXPECT_TRUE(WaitUntil([&] { return ScreenPixel(probe.x, probe.y) == bar; }, 3000))
+        << "the taskbar came back under the application's window";
 }
 
 TEST(StandInShell, LogsTapsReachingTheTaskbar)
