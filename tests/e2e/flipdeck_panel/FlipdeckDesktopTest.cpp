@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "PanelRun.h"
 #include "e2e.h"
 
 namespace {
 
-constexpr COLORREF BLACK = RGB(0, 0, 0);
+constexpr COLORREF BLACK = PANEL_BLACK;
 constexpr COLORREF ROW_BACKGROUND = RGB(255, 255, 255);
 
 std::wstring SystemProgram(const wchar_t* name)
@@ -40,25 +41,12 @@ std::wstring CopyWithoutSkin()
     return ::CopyFileW(e2e::ProgramPath(L"Flipdeck.exe").c_str(), copy.c_str(), FALSE) ? copy : L"";
 }
 
-class FlipdeckDesktop : public testing::Test {
+class FlipdeckDesktop : public PanelRun {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(e2e::RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh";
-        m_s = e2e::ScreenScale();
-        m_screen = e2e::ScreenSize();
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
-        e2e::ResetSuiteRegistry();
-        ASSERT_TRUE(m_shell.Start());
-    }
     void TearDown() override
     {
-        m_panelProcess.Kill();
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
         m_notepad.Kill();
-        m_apps.Stop();
-        e2e::ResetSuiteRegistry();
-        m_shell.Stop();
+        PanelRun::TearDown();
     }
 
     // Wine's notepad, in front.
@@ -81,11 +69,10 @@ protected:
         ASSERT_TRUE(m_panelProcess.WaitIdle());
     }
 
-    POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
     // Centre of row j under the button bar (row 0 is Today).
-    POINT RowCentre(int row) const { return At(81 * m_s, 23 * m_s + m_s + 20 * m_s * row + 10 * m_s); }
+    POINT RowCentre(int row) const { return Centre(Row(row)); }
     // Top-left corner of task row j's icon.
-    POINT IconCorner(int row) const { return At(6 * m_s, 23 * m_s + 3 * m_s + 20 * m_s * row); }
+    POINT IconCorner(int row) const { return At(6 * m_s, T() + 3 * m_s + 20 * m_s * row); }
 
     // The icon's pixels, row by row, read from the screen.
     std::vector<COLORREF> IconPixels(int row) const
@@ -98,15 +85,8 @@ protected:
         return pixels;
     }
 
-    int m_s = 1;
-    SIZE m_screen{};
-    e2e::Shell m_shell;
-    e2e::TestApp m_apps;
     e2e::Process m_notepad;
     HWND m_notepadWindow = nullptr;
-    e2e::Process m_panelProcess;
-    HWND m_panel = nullptr;
-    RECT m_rect{};
 };
 
 TEST_F(FlipdeckDesktop, TappingAMinimisedProgramRestoresItInFront)

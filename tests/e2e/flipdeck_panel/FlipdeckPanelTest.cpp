@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "PanelRun.h"
 #include "e2e.h"
 
 namespace {
 
-constexpr COLORREF HIGHLIGHT = RGB(91, 143, 248);
-constexpr COLORREF BLACK = RGB(0, 0, 0);
-const wchar_t FLIPDECK_KEY[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
+constexpr COLORREF HIGHLIGHT = PANEL_HIGHLIGHT;
+constexpr COLORREF BLACK = PANEL_BLACK;
 
 struct ExceptionEntry {
     std::wstring title;
@@ -42,79 +42,31 @@ bool WriteExceptionList(const std::vector<ExceptionEntry>& entries)
     return ok;
 }
 
-class FlipdeckPanel : public testing::Test {
+class FlipdeckPanel : public PanelRun {
 protected:
-    void SetUp() override
-    {
-        m_s = e2e::ScreenScale();
-        m_screen = e2e::ScreenSize();
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
-        e2e::ResetSuiteRegistry();
-        ::DeleteFileW(e2e::ProgramPath(L"Except.data").c_str());
-        m_optionLog = e2e::ScratchPath(L"fd-option.log");
-        ::SetEnvironmentVariableW(L"FD_OPTION_LOG", m_optionLog.c_str());
-        ASSERT_TRUE(m_shell.Start());
-    }
-
-    void TearDown() override
-    {
-        m_panelProcess.Kill();
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
-        e2e::KillProcessesNamed(L"FD Option.exe");
-        m_apps.Stop();
-        ::DeleteFileW(e2e::ProgramPath(L"Except.data").c_str());
-        e2e::ResetSuiteRegistry();
-        m_shell.Stop();
-    }
-
-    void StartWindows(const std::vector<std::wstring>& titles)
-    {
-        std::vector<e2e::TestWindow> windows;
-        for (const std::wstring& title : titles)
-            windows.push_back(e2e::TestWindow{title});
-        StartAppWindows(windows);
-    }
     void StartAppWindows(const std::vector<e2e::TestWindow>& windows)
     {
         ASSERT_TRUE(m_apps.Start(windows));
-        HWND front = m_apps.Window(static_cast<int>(windows.size()) - 1);
+        m_tasks = static_cast<int>(windows.size());
+        HWND front = m_apps.Window(m_tasks - 1);
         ASSERT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == front; }));
     }
 
-    // Starts the task switcher and waits until its panel is painted.
-    void OpenPanel()
-    {
-        ASSERT_TRUE(m_panelProcess.Start(e2e::ProgramPath(L"Flipdeck.exe")));
-        m_panel = e2e::WaitForPanelWindow(m_panelProcess.Id());
-        ASSERT_TRUE(m_panel) << "no panel window";
-        m_rect = e2e::WindowRect(m_panel);
-        ASSERT_TRUE(e2e::WaitUntil([&] {
-            return e2e::ScreenPixel(m_rect.left + m_s / 2, m_rect.top + 23 * m_s + m_s / 2) == BLACK &&
-                   ::GetForegroundWindow() == m_panel;
-        })) << "panel not painted in front";
-    }
-
-    // The stand-in records its start and ends; the real options program stays.
     bool OptionsProgramStarted() { return e2e::WaitForOptionsProgram(m_optionLog); }
 
-    bool PanelClosed(DWORD timeoutMs = 5000) { return m_panelProcess.WaitExit(timeoutMs); }
-
-    // Window coordinates of the panel to the screen.
-    POINT At(int x, int y) const { return POINT{m_rect.left + x, m_rect.top + y}; }
-    int Top() const { return 23 * m_s; }
+    int Top() const { return T(); }
     // Centre of row j (row 0 is Today).
-    POINT RowCentre(int row) const { return At(81 * m_s, Top() + m_s + 20 * m_s * row + 10 * m_s); }
+    POINT RowCentre(int row) const { return Centre(Row(row)); }
     // A point of row j's highlight fill that no text covers.
-    POINT RowFillPoint(int row) const { return At(132 * m_s, Top() + m_s + 20 * m_s * row + 4 * m_s); }
-    POINT CloseIconCentre(int task) const { return At(150 * m_s, Top() + 11 * m_s + 20 * m_s * (1 + task)); }
+    POINT RowFillPoint(int row) const { return At(132 * m_s, T() + m_s + 20 * m_s * row + 4 * m_s); }
+    POINT CloseIconCentre(int task) const { return Centre(CloseIcon(task)); }
     POINT CommandIconCentre(int k, int tasks) const
     {
         const int listHeight = 20 * m_s * (1 + tasks);
-        return At(151 * m_s - 20 * m_s * k, Top() + listHeight + 34 * m_s);
+        return At(151 * m_s - 20 * m_s * k, T() + listHeight + 34 * m_s);
     }
     bool PixelIs(POINT pt, COLORREF color) const { return e2e::ScreenPixel(pt.x, pt.y) == color; }
 
-    // The box that asks before the soft reset; it belongs to the task switcher.
     HWND WaitForQuestion() { return e2e::WaitForOtherWindow(m_panelProcess.Id(), m_panel); }
 
     // Answers with the system box's buttons, or taps the skinned box's: Yes and
@@ -139,15 +91,6 @@ protected:
         ::ClientToScreen(box, &pt);
         e2e::Tap(pt);
     }
-
-    int m_s = 1;
-    SIZE m_screen{};
-    e2e::Shell m_shell;
-    e2e::TestApp m_apps;
-    e2e::Process m_panelProcess;
-    HWND m_panel = nullptr;
-    RECT m_rect{};
-    std::wstring m_optionLog;
 };
 
 TEST_F(FlipdeckPanel, ListsQualifyingWindowsFrontToBackAtTheRightEdge)

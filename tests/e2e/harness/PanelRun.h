@@ -36,6 +36,7 @@ protected:
         e2e::KillProcessesNamed(L"Flipdeck.exe");
         e2e::KillProcessesNamed(L"FD Option.exe");
         m_apps.Stop();
+        ::DeleteFileW(e2e::ProgramPath(L"Except.data").c_str());
         e2e::ResetSuiteRegistry();
         m_shell.Stop();
     }
