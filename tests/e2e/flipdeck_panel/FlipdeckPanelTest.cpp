@@ -179,18 +179,7 @@ TEST_F(FlipdeckPanel, HoldOnRowOffersAddToException)
     const RECT rc = e2e::WindowRect(menu);
     e2e::Tap(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
 
-    EXPECT_TRUE(OptionsProgramStarted());
-    // The stand-in saw the title already written when it started.
-    const std::vector<std::string> started = e2e::ReadLines(m_optionLog);
-    if (!started.empty()) {
-        EXPECT_TRUE(e2e::HasLine(started, "STARTED Alpha"));
-    }
-    // The real options program takes the title and empties the value at once, so
-    // the value holds the title or, once taken, nothing.
-    std::wstring ignored;
-    EXPECT_TRUE(e2e::ReadRegistryString(FLIPDECK_KEY, L"Task Ignore", &ignored));
-    EXPECT_TRUE(ignored == L"Alpha" || ignored.empty()) << e2e::Narrow(ignored);
-    EXPECT_TRUE(PanelClosed());
+    ExpectHandedToOptions(L"Alpha");
 }
 
 TEST_F(FlipdeckPanel, SoftResetAnsweredNoRestartsNothing)

@@ -67,6 +67,24 @@ protected:
     }
 
     bool PanelClosed(DWORD timeoutMs = 5000) { return m_panelProcess.WaitExit(timeoutMs); }
+
+    // After "Add to Exception" on title's row: the options program started with
+    // the title handed over, and the panel closed.
+    void ExpectHandedToOptions(const std::wstring& title)
+    {
+        EXPECT_TRUE(e2e::WaitForOptionsProgram(m_optionLog)) << "options program not started";
+        // The stand-in saw the title already written when it started.
+        const std::vector<std::string> started = e2e::ReadLines(m_optionLog);
+        if (!started.empty()) {
+            EXPECT_TRUE(e2e::HasLine(started, "STARTED " + e2e::Narrow(title)));
+        }
+        // The real options program takes the title and empties the value at once,
+        // so the value holds the title or, once taken, nothing.
+        std::wstring ignored;
+        EXPECT_TRUE(e2e::ReadRegistryString(FLIPDECK_KEY, L"Task Ignore", &ignored));
+        EXPECT_TRUE(ignored == title || ignored.empty()) << e2e::Narrow(ignored);
+        EXPECT_TRUE(PanelClosed());
+    }
     ScreenCapture Shot() const { return ScreenCapture(m_rect); }
     // Waits until the panel's pixels satisfy the check; the last capture goes to *shot.
     bool WaitShot(const std::function<bool(const ScreenCapture&)>& check, ScreenCapture* shot = nullptr) const

@@ -98,15 +98,7 @@ TEST_F(PanelRealInput, HoldOnTaskRowOffersAddToExceptionForItsTitle)
     ASSERT_TRUE(VisibleMenu());
     const RECT item = e2e::WindowRect(menu);
     ASSERT_TRUE(e2e::RealTap(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}));
-    EXPECT_TRUE(e2e::WaitForOptionsProgram(m_optionLog)) << "options program not started";
-    const std::vector<std::string> started = e2e::ReadLines(m_optionLog);
-    if (!started.empty()) {
-        EXPECT_TRUE(e2e::HasLine(started, "STARTED Alpha"));
-    }
-    std::wstring ignored;
-    EXPECT_TRUE(e2e::ReadRegistryString(FLIPDECK_KEY, L"Task Ignore", &ignored));
-    EXPECT_TRUE(ignored == L"Alpha" || ignored.empty()) << e2e::Narrow(ignored);
-    EXPECT_TRUE(PanelClosed());
+    ExpectHandedToOptions(L"Alpha");
 }
 
 TEST_F(PanelRealInput, KeysMoveTheFocusAndReturnActs)
