@@ -52,8 +52,6 @@ protected:
         ASSERT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == front; }));
     }
 
-    bool OptionsProgramStarted() { return e2e::WaitForOptionsProgram(m_optionLog); }
-
     int Top() const { return T(); }
     // Centre of row j (row 0 is Today).
     POINT RowCentre(int row) const { return Centre(Row(row)); }
