@@ -6,6 +6,7 @@
 // "Tapwatch.exe -stop" ends the running copy as its Exit command does.
 #include <windows.h>
 
+#include "kit/win32/GdiObjects.h"
 #include "tapwatch/core/CommandLine.h"
 #include "tapwatch/core/HotArea.h"
 #include "tapwatch/win32/HookChannel.h"
@@ -155,22 +156,6 @@ bool CreateShared(int scale)
     return true;
 }
 
-class ScopedHandle {
-public:
-    explicit ScopedHandle(HANDLE handle) : m_handle(handle) {}
-    ~ScopedHandle()
-    {
-        if (m_handle)
-            ::CloseHandle(m_handle);
-    }
-    ScopedHandle(const ScopedHandle&) = delete;
-    ScopedHandle& operator=(const ScopedHandle&) = delete;
-    HANDLE Get() const { return m_handle; }
-
-private:
-    HANDLE m_handle;
-};
-
 // Sends the running copy its Exit command and waits until it has ended, so
 // the taskbar is unhooked when this returns: 0 then, or when no copy runs;
 // 1 when the running copy did not end in time.
@@ -181,10 +166,10 @@ int StopRunningCopy()
         return 0;
     DWORD processId = 0;
     ::GetWindowThreadProcessId(running, &processId);
-    const ScopedHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+    const KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
     ::PostMessageW(running, WM_COMMAND, IDM_EXIT, 0);
     bool ended = false;
-    if (process.Get()) {
+    if (process) {
         ended = ::WaitForSingleObject(process.Get(), STOP_WAIT_MS) == WAIT_OBJECT_0;
     } else {
         // Its window goes only after the taskbar has been given back.

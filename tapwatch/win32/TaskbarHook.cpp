@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "kit/win32/GdiObjects.h"
 #include "tapwatch/core/GestureMachine.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
@@ -85,7 +86,7 @@ public:
         Stop();
         m_taskbar = taskbar;
         m_processId = processId;
-        m_process = ::OpenProcess(SYNCHRONIZE, FALSE, processId);
+        m_process.Reset(::OpenProcess(SYNCHRONIZE, FALSE, processId));
         if (m_process && !::RegisterWaitForSingleObject(&m_wait, m_process, &OwnerWatch::Ended, this, INFINITE,
                                                          WT_EXECUTEONLYONCE))
             m_wait = nullptr;
@@ -96,9 +97,7 @@ public:
         if (m_wait)
             ::UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE); // returns once a running callback is done
         m_wait = nullptr;
-        if (m_process)
-            ::CloseHandle(m_process);
-        m_process = nullptr;
+        m_process.Reset();
         m_processId = 0;
     }
 
@@ -116,7 +115,7 @@ private:
 
     HWND m_taskbar = nullptr;
     DWORD m_processId = 0;
-    HANDLE m_process = nullptr;
+    KernelHandle m_process;
     HANDLE m_wait = nullptr;
 };
 
