@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
 
 namespace {
 

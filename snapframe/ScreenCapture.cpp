@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
 
 bool CaptureScreen(RgbImage& image)
 {

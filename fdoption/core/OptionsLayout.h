@@ -4,7 +4,7 @@
 // Save and Close buttons sit below it. Portrait and landscape screens both fit.
 #include <array>
 
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 #include "fdoption/core/OptionSettings.h"
 
 struct OptionsFrameLayout {

@@ -5,13 +5,13 @@
 
 #include <utility>
 
+#include "base/ScreenScale.h"
+#include "base/ShellContract.h"
 #include "fdoption/core/OptionsLayout.h"
 #include "fdoption/win32/Win32ExceptFiles.h"
 
 namespace {
 
-// The stand-in taskbar's height at the top of the screen, times the scale.
-constexpr int TASKBAR_HEIGHT = 26;
 constexpr int FONT_HEIGHT = 13;
 constexpr int PAGE_EXCEPTIONS = 0;
 constexpr int PAGE_PANEL = 1;
@@ -22,8 +22,7 @@ const int EXCEPTION_PAGE_IDS[] = {IDC_EXCEPT_LIST, IDC_EXCEPT_TITLE_LABEL, IDC_E
 
 int ScreenScale()
 {
-    const int height = GetSystemMetrics(SM_CYSCREEN);
-    return (height == 480 || height == 640) ? 2 : 1;
+    return ScaleForScreenHeight(GetSystemMetrics(SM_CYSCREEN));
 }
 
 void Place(HWND control, const Rect& r)
@@ -61,7 +60,7 @@ bool COptionsWindow::Create(int cmdShow)
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma"));
     // Full screen below the taskbar, as a Pocket PC dialog is.
     const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int top = TASKBAR_HEIGHT * m_scale;
+    const int top = TASKBAR_BASE_HEIGHT * m_scale;
     const int height = GetSystemMetrics(SM_CYSCREEN) - top;
     m_hwnd = CreateWindowExW(WS_EX_CONTROLPARENT, OPTIONS_WINDOW_CLASS, OPTIONS_WINDOW_TITLE,
                              WS_POPUP | WS_CLIPCHILDREN, 0, top, width, height, nullptr, nullptr, m_instance, this);
@@ -143,7 +142,7 @@ LRESULT COptionsWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_DISPLAYCHANGE:
     case WM_SETTINGCHANGE: {
         m_scale = ScreenScale();
-        const int top = TASKBAR_HEIGHT * m_scale;
+        const int top = TASKBAR_BASE_HEIGHT * m_scale;
         MoveWindow(m_hwnd, 0, top, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN) - top, TRUE);
         return 0;
     }

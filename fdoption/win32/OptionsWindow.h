@@ -7,11 +7,11 @@
 #include <array>
 #include <string>
 
+#include "base/win32/Handles.h"
 #include "fdoption/core/ExceptionListModel.h"
 #include "fdoption/core/OptionSettings.h"
 #include "fdoption/win32/OptionsIds.h"
 #include "kit/core/RegistryStore.h"
-#include "kit/win32/GdiObjects.h"
 
 class COptionsWindow {
 public:

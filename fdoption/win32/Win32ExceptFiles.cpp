@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
 
 IExceptFiles::ReadResult CWin32ExceptFiles::ReadAll(const std::wstring& path, std::size_t maxBytes,
                                                     std::vector<std::uint8_t>& bytes)

@@ -3,7 +3,7 @@
 // options row and command icons, all in window coordinates.
 #include <vector>
 
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 
 enum PanelButton {
     PANEL_BUTTON_CLOSE = 0,

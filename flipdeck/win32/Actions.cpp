@@ -3,9 +3,9 @@
 // the panel answers by closing itself.
 #include <memory>
 
+#include "base/win32/Handles.h"
 #include "flipdeck/win32/MainFrame.h"
 #include "kit/core/DeviceProfile.h"
-#include "kit/win32/GdiObjects.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/SkinMessageBox.h"
 #include "platform/aygshell/aygshell.h"
@@ -175,7 +175,7 @@ int CMainFrame::ShowMessage(const std::wstring& text, const std::wstring& captio
     if (!box)
         box = std::make_unique<CSkinMessageBox>();
     const int result = box->Show(text, caption, type, FALSE, FALSE);
-    if (result != MESSAGE_BOX_SKIN_FAILED)
+    if (result != MSGBOX_RESULT_NO_SKIN)
         return result;
     // Owned by the panel, like the skinned box, so the panel is disabled while it asks.
     const CWinApp* app = AfxGetApp();

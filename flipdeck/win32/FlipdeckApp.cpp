@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "base/ShellContract.h"
 #include "flipdeck/core/Startup.h"
 #include "flipdeck/core/TaskList.h"
 #include "flipdeck/win32/MainFrame.h"
@@ -57,7 +58,7 @@ BOOL CFlipdeckApp::InitInstance()
 BOOL CFlipdeckApp::OpenPanel()
 {
     const HWND foreground = ::GetForegroundWindow();
-    if (foreground != ::FindWindowW(L"DesktopExplorerWindow", nullptr)) {
+    if (foreground != ::FindWindowW(TODAY_CLASS, nullptr)) {
         g_bStartedOverApp = true;
         SHShellOrdinal21(foreground, 1);
     }

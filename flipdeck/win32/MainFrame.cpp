@@ -1,10 +1,12 @@
 #include "flipdeck/win32/MainFrame.h"
 
+#include "base/ShellContract.h"
+#include "base/win32/Handles.h"
+#include "base/win32/RectConvert.h"
 #include "flipdeck/win32/FlipdeckApp.h"
 #include "flipdeck/win32/PanelGdiSurface.h"
 #include "flipdeck/win32/Win32WindowSystem.h"
 #include "kit/core/DeviceProfile.h"
-#include "kit/win32/GdiObjects.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/ProgramIcon.h"
 #include "kit/win32/SkinImage.h"
@@ -15,7 +17,6 @@ namespace {
 const wchar_t PANEL_CLASS_NAME[] = L"FlipdeckPanel";
 const wchar_t FLIPDECK_KEY_PATH[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
 // Sent by the shell when the screen turns or changes size.
-constexpr UINT SETTINGCHANGE_RESET = 0x3002;
 const int PANEL_SHEETS[] = {SHEET_BUTTON_BAR, SHEET_BUTTONS,     SHEET_BUTTONS_FOCUSED, SHEET_TODAY,
                             SHEET_CLOSE_ICON, SHEET_COMMAND_BAR, SHEET_COMMANDS,        SHEET_COMMANDS_FOCUSED};
 constexpr int FONT_WEIGHT_BOLD = 700;
@@ -182,7 +183,7 @@ void CMainFrame::ApplyWindowPlacement()
         ::ShowWindow(menuBar, SW_HIDE);
     SHFullScreen(m_hWnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
     const Rect& w = m_layout.window;
-    MoveWindow(RECT{w.left, w.top, w.right, w.bottom}, FALSE);
+    MoveWindow(ToRECT(w), FALSE);
 }
 
 void CMainFrame::OnPaint()
@@ -218,7 +219,7 @@ void CMainFrame::Paint(HDC target)
     in.input = &m_input;
     in.titles = &m_titles;
     in.colors = m_colors;
-    in.client = Rect{client.left, client.top, client.right, client.bottom};
+    in.client = ToRect(client);
     PaintPanel(surface, in, m_keyColor);
     buffer.CopyTo(target);
 }
@@ -282,7 +283,7 @@ void CMainFrame::OnLButtonDown(UINT, POINT pt)
     if (m_questionOpen)
         return;
     ::SetCapture(m_hWnd);
-    if (m_input.ButtonDown(m_layout, Point{pt.x, pt.y}))
+    if (m_input.ButtonDown(m_layout, ToPoint(pt)))
         SetTimer(PANEL_HOLD_TIMER_ID, PANEL_HOLD_DELAY_MS);
     Invalidate();
 }

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "base/win32/Handles.h"
 #include "flipdeck/core/PanelInput.h"
 #include "flipdeck/core/PanelLayout.h"
 #include "flipdeck/core/PanelPaint.h"
 #include "flipdeck/core/TaskList.h"
 #include "kit/win32/Framework.h"
-#include "kit/win32/GdiObjects.h"
 
 class CSkinImage;
 class WindowSystem;

@@ -1,16 +1,8 @@
 #include "flipdeck/win32/PanelGdiSurface.h"
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
+#include "base/win32/RectConvert.h"
 #include "kit/win32/SkinImage.h"
-
-namespace {
-
-RECT ToRect(const Rect& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
-}
-
-}  // namespace
 
 CSkinImage* PanelGdiSurface::LoadedSheet(int sheet)
 {
@@ -28,7 +20,7 @@ int PanelGdiSurface::MeasureWidth(const std::wstring& text)
 void PanelGdiSurface::FillRect(const Rect& rect, Color color)
 {
     GdiBrush brush(::CreateSolidBrush(color));
-    RECT rc = ToRect(rect);
+    RECT rc = ToRECT(rect);
     ::FillRect(m_dc, &rc, brush);
 }
 
@@ -51,7 +43,7 @@ void PanelGdiSurface::DrawLine(Point from, Point to, Color color, int penWidth)
 void PanelGdiSurface::DrawText(const std::wstring& text, const Rect& rect, Color color)
 {
     ::SetTextColor(m_dc, color);
-    RECT rc = ToRect(rect);
+    RECT rc = ToRECT(rect);
     ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_SINGLELINE | DT_VCENTER);
 }
 

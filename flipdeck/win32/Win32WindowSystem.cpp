@@ -3,8 +3,9 @@
 #include <windows.h>
 #include <tlhelp32.h>
 
+#include "base/ShellContract.h"
+#include "base/win32/Handles.h"
 #include "kit/win32/Framework.h"
-#include "kit/win32/GdiObjects.h"
 #include "kit/win32/KitGlobals.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 // Room for 63 characters and the terminator, as the task records keep them.
 constexpr int TEXT_BUFFER_UNITS = static_cast<int>(TASK_TEXT_CHARS) + 1;
 constexpr DWORD MODULE_PATH_UNITS = static_cast<DWORD>(MODULE_PATH_CHARS) + 1;
-const wchar_t TODAY_CLASS_NAME[] = L"DesktopExplorerWindow";
 
 HWND ToHandle(WindowId window) { return reinterpret_cast<HWND>(window); }
 WindowId ToId(HWND window) { return reinterpret_cast<WindowId>(window); }
@@ -166,7 +166,7 @@ void Win32WindowSystem::SetFocus(WindowId window)
 
 WindowId Win32WindowSystem::FindTodayWindow()
 {
-    return ToId(::FindWindowW(TODAY_CLASS_NAME, nullptr));
+    return ToId(::FindWindowW(TODAY_CLASS, nullptr));
 }
 
 void Win32WindowSystem::SendMediaPlayerQuitKeys()

@@ -4,7 +4,7 @@
 // and the slicing that stretches the button picture to its width.
 #include <vector>
 
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 
 enum class FrameShape { Portrait, Landscape, Square };
 

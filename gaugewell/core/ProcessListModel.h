@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "base/Geometry.h"
 #include "gaugewell/core/ProcessRecord.h"
 #include "gaugewell/core/ProcessSampler.h"
-#include "kit/core/Geometry.h"
 
 // The frame's view flag: true shows CPU shares, false memory.
 extern std::atomic<bool> g_bCpuView;

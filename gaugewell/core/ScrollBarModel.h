@@ -2,7 +2,7 @@
 // Positions, thumb and stylus states of the list's own scroll bar. The
 // window turns messages into these calls and notifies the list of every
 // position change (Scroll.notify).
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 
 constexpr unsigned SCROLL_REPEAT_TIMER = 5000;
 constexpr unsigned SCROLL_REPEAT_PERIOD = 100; // ms

@@ -1,6 +1,7 @@
 #include "gaugewell/win32/ListScrollBar.h"
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
+#include "base/win32/RectConvert.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ BOOL CListScrollBar::Create(const RECT& rect, CWnd* parent, int scale)
 int CListScrollBar::OnCreate(CREATESTRUCTW*)
 {
     const RECT rc = GetClientRect();
-    m_model.Create(Rect{rc.left, rc.top, rc.right, rc.bottom}, m_scale);
+    m_model.Create(ToRect(rc), m_scale);
     Invalidate();
     return 0;
 }
@@ -67,7 +68,7 @@ void CListScrollBar::SetRange(int range)
 void CListScrollBar::OnLButtonDown(UINT, POINT pt)
 {
     ::SetCapture(m_hWnd);
-    if (m_model.ButtonDown(Point{pt.x, pt.y}))
+    if (m_model.ButtonDown(ToPoint(pt)))
         SetTimer(SCROLL_REPEAT_TIMER, SCROLL_REPEAT_PERIOD);
     Invalidate();
 }
@@ -82,7 +83,7 @@ void CListScrollBar::OnLButtonUp(UINT, POINT)
 void CListScrollBar::OnMouseMove(UINT, POINT pt)
 {
     if (m_model.Dragging())
-        Apply(m_model.MouseMove(Point{pt.x, pt.y}));
+        Apply(m_model.MouseMove(ToPoint(pt)));
 }
 
 void CListScrollBar::OnTimer(UINT_PTR id)
@@ -131,7 +132,7 @@ void CListScrollBar::Draw(HDC target)
     const int bottom = rc.bottom;
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
 
-    Fill(dc, Rect{rc.left, rc.top, rc.right, rc.bottom}, WHITE);
+    Fill(dc, ToRect(rc), WHITE);
     ScopedSelect noFill(dc, ::GetStockObject(NULL_BRUSH));
 
     auto drawArrow = [&](const Rect& box, bool pressed, bool up) {

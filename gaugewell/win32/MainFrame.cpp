@@ -1,5 +1,7 @@
 #include "gaugewell/win32/MainFrame.h"
 
+#include "base/ShellContract.h"
+#include "base/win32/RectConvert.h"
 #include "kit/core/DeviceProfile.h"
 #include "kit/core/SkinImageSet.h"
 #include "kit/win32/KitGlobals.h"
@@ -15,7 +17,6 @@ constexpr int BUTTON_ID = 10;
 constexpr int CORNER_ID = 5;
 constexpr int VIEW_ID_CPU = 1;
 constexpr int VIEW_ID_MEMORY = 3;
-constexpr WPARAM SETTINGCHANGE_RESET = 0x3002;
 const wchar_t TERMINATE_LABEL[] = L"Terminate";
 
 FrameShape CurrentShape()
@@ -28,11 +29,6 @@ FrameShape CurrentShape()
     default:
         return FrameShape::Portrait;
     }
-}
-
-RECT ToRect(const Rect& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 RECT Offset(const Rect& r, int dx, int dy)
@@ -111,14 +107,14 @@ void CMainFrame::LoadImages()
 void CMainFrame::DoLayout()
 {
     m_layout = ComputeFrameLayout(CurrentShape(), m_scale, SizeOf(m_titleImage), SizeOf(m_cornerImage));
-    MoveWindow(ToRect(m_layout.frame));
+    MoveWindow(ToRECT(m_layout.frame));
 }
 
 void CMainFrame::CreateList()
 {
     m_list = new CProcessListWnd();
     m_list->SetScale(m_scale);
-    if (!m_list->Create(ToRect(m_layout.list), this)) {
+    if (!m_list->Create(ToRECT(m_layout.list), this)) {
         delete m_list;
         m_list = nullptr;
     }
@@ -129,7 +125,7 @@ void CMainFrame::Relayout()
     LoadImages();
     DoLayout();
     if (m_list) {
-        m_list->MoveWindow(ToRect(m_layout.list), TRUE);
+        m_list->MoveWindow(ToRECT(m_layout.list), TRUE);
         m_list->Relayout();
     }
     Invalidate();
@@ -317,7 +313,7 @@ void CMainFrame::DrawHeader(HDC dc)
     Line(dc, rc.left, ruleY, rc.right, ruleY);
     Outline(dc, m_layout.list, s / 2);
 
-    RECT band = ToRect(m_layout.headerBand);
+    RECT band = ToRECT(m_layout.headerBand);
     ::FillRect(dc, &band, ::GetSysColorBrush(COLOR_BTNFACE));
     Outline(dc, m_layout.headerBand, s / 2);
     Outline(dc, m_layout.pidCell, s / 2);

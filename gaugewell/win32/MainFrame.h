@@ -2,11 +2,11 @@
 // The monitor's main frame: a skinned title strip, the column header that
 // sorts the list, the view menu, the Terminate button and the list itself,
 // between the taskbar and the menu bar.
+#include "base/win32/Handles.h"
 #include "gaugewell/core/FrameLayout.h"
 #include "gaugewell/win32/ProcessListWnd.h"
 #include "kit/core/AlphaMask.h"
 #include "kit/win32/Framework.h"
-#include "kit/win32/GdiObjects.h"
 #include "kit/win32/SkinImage.h"
 
 class CMainFrame : public CFrameWnd {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "base/win32/RectConvert.h"
 #include "kit/core/DeviceProfile.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/ProgramIcon.h"
@@ -77,11 +78,6 @@ void WriteWarningLog(const std::wstring& warning)
     const std::string text = Utf8(warning) + "\n";
     DWORD written = 0;
     ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-}
-
-RECT ToRect(const Rect& r)
-{
-    return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 // The file name of a path, which is what the process list shows.
@@ -338,7 +334,7 @@ void CProcessListWnd::TerminateSelected()
     int answer = box.Show(warning, TERMINATE_CAPTION, TERMINATE_STYLE, FALSE, FALSE);
     // Without its skin the box shows nothing; the warning must still be seen
     // and answered, so the system's box asks instead.
-    if (answer == MESSAGE_BOX_SKIN_FAILED)
+    if (answer == MSGBOX_RESULT_NO_SKIN)
         answer = ::MessageBoxW(owner ? owner->m_hWnd : nullptr, warning.c_str(), TERMINATE_CAPTION, TERMINATE_STYLE);
     if ((answer & 0x0F) != IDOK)
         return;
@@ -399,21 +395,21 @@ void CProcessListWnd::Draw(HDC target, const RECT& area)
         const RowColumns columns = ComputeRowColumns(client, bandTop, s, landscape, m_scrollBar != nullptr, cpuView);
 
         GdiBrush fill(::CreateSolidBrush(RowFillColor(visible.index, visible.selected, g_nDeviceType)));
-        RECT rowRect = ToRect(columns.row);
+        RECT rowRect = ToRECT(columns.row);
         ::FillRect(dc, &rowRect, fill);
         ::SetTextColor(dc, RowTextColor(visible.selected));
 
-        RECT name = ToRect(columns.name);
+        RECT name = ToRECT(columns.name);
         if (HICON icon = IconOf(record)) {
             ::DrawIconEx(dc, name.left, bandTop + s, icon, 0, 0, 0, nullptr, DI_NORMAL);
             name.left += ICON_ADVANCE * s;
         }
         ::DrawTextW(dc, visible.row.text.c_str(), -1, &name, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
 
-        RECT pid = ToRect(columns.pid);
+        RECT pid = ToRECT(columns.pid);
         ::DrawTextW(dc, FormatProcessId(record.processId).c_str(), -1, &pid, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
 
-        RECT value = ToRect(columns.value);
+        RECT value = ToRECT(columns.value);
         const auto fits = [dc, &columns](const std::wstring& text) {
             SIZE extent{};
             return ::GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent) &&

@@ -7,12 +7,12 @@
 #include <string>
 #include <unordered_map>
 
+#include "base/win32/Handles.h"
 #include "gaugewell/core/ProcessListModel.h"
 #include "gaugewell/core/ProcessSampler.h"
 #include "gaugewell/win32/ListScrollBar.h"
 #include "gaugewell/win32/Win32SamplerPlatform.h"
 #include "kit/win32/Framework.h"
-#include "kit/win32/GdiObjects.h"
 
 class CProcessListWnd : public CWnd {
 public:

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
 
 namespace {
 

@@ -1,16 +1,15 @@
 #include "kit/core/DeviceProfile.h"
 
+#include "base/ScreenScale.h"
+
 int g_nScreenScale = 1;
 bool g_bHighResScreen = false;
 int g_nDeviceType = DEVICE_OTHER_WINDOWS;
 
 void ComputeScreenScale(const ISystemInfo& system)
 {
-    (void)system.GetScreenWidth();
-    const int height = system.GetScreenHeight();
-    const bool highRes = height == 480 || height == 640;
-    g_nScreenScale = highRes ? 2 : 1;
-    g_bHighResScreen = highRes;
+    g_nScreenScale = ScaleForScreenHeight(system.GetScreenHeight());
+    g_bHighResScreen = g_nScreenScale == 2;
 }
 
 void DetectDeviceType(const ISystemInfo& system)

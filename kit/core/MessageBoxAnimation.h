@@ -3,7 +3,7 @@
 // screen centre, is dragged, re-centred and shrinks back to its centre.
 // Each tick returns whether its timer is done; the window layer moves the
 // window to Frame() after every change.
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 
 struct MessageBoxFrame {
     int x = 0;

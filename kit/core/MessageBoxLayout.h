@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 
 // Message box style bits and result codes, with the system's values.
 constexpr unsigned MSGBOX_TYPE_MASK = 0x0F;

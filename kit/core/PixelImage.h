@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
 
 class CDataStream;
 

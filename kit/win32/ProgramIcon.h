@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
 
 // The executable of a running process, or empty when it cannot be opened.
 std::wstring ProcessImagePath(DWORD processId);

@@ -1,5 +1,7 @@
 #include "kit/win32/SkinMessageBox.h"
 
+#include "base/ShellContract.h"
+#include "base/win32/RectConvert.h"
 #include "kit/core/DeviceProfile.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/SkinImage.h"
@@ -39,8 +41,6 @@ HFONT MakeFont(int height, int weight)
     return ::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, 0, 0, 0, FONT_QUALITY, FF_SWISS, FONT_FACE);
 }
 
-RECT ToRECT(const Rect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
-
 class GdiTextMeasurer : public ITextMeasurer {
 public:
     explicit GdiTextMeasurer(HDC dc) : m_dc(dc) {}
@@ -48,7 +48,7 @@ public:
     {
         RECT rc = ToRECT(bounds);
         ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_CALCRECT | DT_WORDBREAK);
-        return Rect{rc.left, rc.top, rc.right, rc.bottom};
+        return ToRect(rc);
     }
     int MeasureLineHeight(const std::wstring& text) override
     {
@@ -334,7 +334,7 @@ void CSkinMessageBox::OnLButtonDown(UINT flags, POINT pt)
 {
     ::SetCapture(m_hWnd);
     const MessageBoxHit hit =
-        HitTestMessageBox(m_layout, GetTitleHeight(), m_showTickBox != FALSE, Point{pt.x, pt.y});
+        HitTestMessageBox(m_layout, GetTitleHeight(), m_showTickBox != FALSE, ToPoint(pt));
     switch (hit.kind) {
     case MessageBoxHitKind::TitleBar:
         m_dragging = TRUE;

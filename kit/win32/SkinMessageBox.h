@@ -10,16 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "base/win32/Handles.h"
 #include "kit/core/AlphaMask.h"
 #include "kit/core/MessageBoxAnimation.h"
 #include "kit/core/MessageBoxLayout.h"
 #include "kit/win32/Dialog.h"
-#include "kit/win32/GdiObjects.h"
 
 class CSkinImage;
-
-// What Show returns when the box could not load its skin and showed nothing.
-constexpr int MESSAGE_BOX_SKIN_FAILED = 48;
 
 class CSkinMessageBox : public CDialog {
 public:
@@ -28,7 +25,7 @@ public:
     ~CSkinMessageBox() override;
 
     // Runs the box modally: the pressed button's id, with 0x10 (ticked) or 0x20
-    // (not ticked) when the tick box is shown; MESSAGE_BOX_SKIN_FAILED when the skin
+    // (not ticked) when the tick box is shown; MSGBOX_RESULT_NO_SKIN when the skin
     // cannot be loaded.
     int Show(const std::wstring& text, const std::wstring& caption, UINT style, BOOL showTickBox, BOOL ticked);
 
@@ -57,7 +54,6 @@ public:
     static constexpr UINT_PTR CLOSE_TIMER_ID = 9998;
     static constexpr UINT ANIMATION_TIMER_MS = 1;
     // wParam of WM_SETTINGCHANGE when the screen turns or changes size.
-    static constexpr WPARAM SETTINGCHANGE_RESET = 0x3002;
 
 private:
     void FreePictures();

@@ -5,22 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "base/ScreenScale.h"
+#include "base/ShellContract.h"
+
 namespace {
 
-const wchar_t TASKBAR_CLASS[] = L"HHTaskBar";
 const wchar_t MENU_BAR_CLASS[] = L"menu_worker";
 const wchar_t MENU_BAR_PROPERTY[] = L"SuiteMenuBar";
-const wchar_t FULL_SCREEN_MESSAGE[] = L"PocketShell.FullScreen";
 
 int ScreenScale()
 {
-    int height = ::GetSystemMetrics(SM_CYSCREEN);
-    return height == 480 || height == 640 ? 2 : 1;
+    return ScaleForScreenHeight(::GetSystemMetrics(SM_CYSCREEN));
 }
 
 int BarHeight()
 {
-    return 26 * ScreenScale();
+    return TASKBAR_BASE_HEIGHT * ScreenScale();
 }
 
 struct MenuButton {
@@ -182,7 +182,7 @@ BOOL SHFullScreen(HWND hwnd, DWORD flags)
         return FALSE;
     // The shell keeps the taskbar hidden only while the window that asked for it is
     // in front, as the device does: the request goes to the stand-in shell.
-    return ::PostMessageW(taskbar, ::RegisterWindowMessageW(FULL_SCREEN_MESSAGE), flags,
+    return ::PostMessageW(taskbar, ::RegisterWindowMessageW(SHELL_FULL_SCREEN_MESSAGE), flags,
                           reinterpret_cast<LPARAM>(hwnd));
 }
 

@@ -57,8 +57,3 @@ void SHShellOrdinal21(HWND hwnd, int value);
 // goes to it (it records it); otherwise the system suspends or restarts.
 void PlatformRequestSuspend();
 void PlatformRequestRestart();
-
-// Registered message the stand-in shell's taskbar answers: wParam 1 suspend, 2 restart.
-constexpr const wchar_t* SHELL_DEVICE_REQUEST_MESSAGE = L"PocketShell.DeviceRequest";
-constexpr WPARAM SHELL_REQUEST_SUSPEND = 1;
-constexpr WPARAM SHELL_REQUEST_RESTART = 2;

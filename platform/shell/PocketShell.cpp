@@ -17,15 +17,13 @@
 #include <cwchar>
 #include <string>
 
+#include "base/ScreenScale.h"
+#include "base/ShellContract.h"
 #include "platform/aygshell/aygshell.h"
 #include "platform/common/LineLog.h"
 
 namespace {
 
-const wchar_t TASKBAR_CLASS[] = L"HHTaskBar";
-const wchar_t TODAY_CLASS[] = L"DesktopExplorerWindow";
-const wchar_t TODAY_TITLE[] = L"Desktop";
-const WPARAM SETTINGCHANGE_RESET = 0x3002;
 const UINT_PTR FULL_SCREEN_TIMER = 1;
 const UINT_PTR CLOCK_TIMER = 2;
 const UINT_PTR STACKING_TIMER = 3;
@@ -38,20 +36,17 @@ UINT g_deviceRequestMessage = 0;
 UINT g_fullScreenMessage = 0;
 HWND g_fullScreenOwner = nullptr;
 bool g_ownerSeenInFront = false;
-int g_suspendCount = 0;
-int g_restartCount = 0;
 
 int Scale()
 {
-    int height = ::GetSystemMetrics(SM_CYSCREEN);
-    return height == 480 || height == 640 ? 2 : 1;
+    return ScaleForScreenHeight(::GetSystemMetrics(SM_CYSCREEN));
 }
 
 void LayOut()
 {
     int width = ::GetSystemMetrics(SM_CXSCREEN);
     int height = ::GetSystemMetrics(SM_CYSCREEN);
-    int bar = 26 * Scale();
+    int bar = TASKBAR_BASE_HEIGHT * Scale();
     ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, width, bar, SWP_NOACTIVATE);
     ::SetWindowPos(g_today, HWND_BOTTOM, 0, bar, width, height - bar, SWP_NOACTIVATE);
     ::InvalidateRect(g_taskbar, nullptr, FALSE);
@@ -134,7 +129,7 @@ void PaintTaskbar(HWND hwnd)
     RECT clockRect{rc.right - 80 * s, 0, rc.right - 30 * s, rc.bottom};
     ::DrawTextW(dc, clock, -1, &clockRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     // The corner where a tap opens the task switcher.
-    RECT corner{rc.right - 26 * s, 0, rc.right, rc.bottom};
+    RECT corner{rc.right - TASKBAR_BASE_HEIGHT * s, 0, rc.right, rc.bottom};
     ::DrawTextW(dc, L"\u25A4", -1, &corner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, oldFont);
     ::DeleteObject(font);
@@ -290,13 +285,10 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     if (msg == g_deviceRequestMessage && msg != 0) {
-        if (wParam == SHELL_REQUEST_SUSPEND) {
-            ++g_suspendCount;
+        if (wParam == SHELL_REQUEST_SUSPEND)
             g_log.Write("SUSPEND");
-        } else if (wParam == SHELL_REQUEST_RESTART) {
-            ++g_restartCount;
+        else if (wParam == SHELL_REQUEST_RESTART)
             g_log.Write("RESTART");
-        }
         return 0;
     }
     if (msg == g_fullScreenMessage && msg != 0) {
@@ -351,7 +343,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
     if (!logPath.empty())
         g_log.Open(logPath);
     g_deviceRequestMessage = ::RegisterWindowMessageW(SHELL_DEVICE_REQUEST_MESSAGE);
-    g_fullScreenMessage = ::RegisterWindowMessageW(L"PocketShell.FullScreen");
+    g_fullScreenMessage = ::RegisterWindowMessageW(SHELL_FULL_SCREEN_MESSAGE);
 
     WNDCLASSEXW wc{sizeof(wc)};
     wc.hInstance = instance;

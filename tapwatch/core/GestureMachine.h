@@ -5,7 +5,8 @@
 // answers each event with what the subclass procedure must do.
 #include <cstdint>
 
-#include "kit/core/Geometry.h"
+#include "base/Geometry.h"
+#include "base/ShellContract.h"
 #include "tapwatch/core/TaskSwitcherLaunch.h"
 
 // Registry values, under the task switcher's key.
@@ -13,7 +14,6 @@ constexpr wchar_t VALUE_TAP[] = L"Tab";
 constexpr wchar_t VALUE_TAP_AND_HOLD[] = L"Tab and Hold";
 constexpr wchar_t VALUE_DRAG_OUT[] = L"Gesture";
 
-constexpr std::uint32_t SETTINGCHANGE_RESET = 0x3002;
 constexpr int HOLD_TIMER_ID = 11123;
 constexpr int HOLD_TIMER_MS = 200;
 

@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
+#include "base/ShellContract.h"
 #include "tapwatch/core/SwitcherPath.h"
 
 constexpr wchar_t HOOK_DLL_NAME[] = L"TapwatchHook.dll";
 constexpr char HOOK_PROC_EXPORT[] = "TapwatchCallWndHook";
 constexpr wchar_t HOOK_CONTROL_MESSAGE[] = L"FDHook.Control";
 constexpr wchar_t HOOK_SHARED_NAME[] = L"FDHook.Shared";
-constexpr wchar_t TASKBAR_CLASS[] = L"HHTaskBar";
 
 // Marks the taskbar while a copy of the DLL holds it; the value is that
 // copy's module handle. Copies loaded from different folders are different

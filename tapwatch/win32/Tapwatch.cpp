@@ -6,7 +6,7 @@
 // "Tapwatch.exe -stop" ends the running copy as its Exit command does.
 #include <windows.h>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
 #include "tapwatch/core/CommandLine.h"
 #include "tapwatch/core/HotArea.h"
 #include "tapwatch/win32/HookChannel.h"

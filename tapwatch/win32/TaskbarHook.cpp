@@ -7,7 +7,8 @@
 
 #include <optional>
 
-#include "kit/win32/GdiObjects.h"
+#include "base/win32/Handles.h"
+#include "base/win32/RectConvert.h"
 #include "tapwatch/core/GestureMachine.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
@@ -45,7 +46,7 @@ public:
     {
         ForegroundInfo info;
         HWND front = ::GetForegroundWindow();
-        if (front != nullptr && front == ::FindWindowW(L"DesktopExplorerWindow", nullptr)) {
+        if (front != nullptr && front == ::FindWindowW(TODAY_CLASS, nullptr)) {
             info.isToday = true;
             return info;
         }
@@ -198,7 +199,7 @@ VOID CALLBACK ReleaseWatchProc(HWND hwnd, UINT, UINT_PTR timerId, DWORD)
     POINT at{};
     ::GetCursorPos(&at);
     ::ScreenToClient(hwnd, &at);
-    Carry(g_machine->OnButtonUp(Point{at.x, at.y}), g_previousProc, hwnd, WM_LBUTTONUP, 0,
+    Carry(g_machine->OnButtonUp(ToPoint(at)), g_previousProc, hwnd, WM_LBUTTONUP, 0,
           MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
 }
 
