@@ -8,7 +8,7 @@ PACKAGES=(
   cmake make g++ clang libclang-rt-14-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb x11-utils xdotool inotify-tools imagemagick
-  libpng-dev zlib1g-dev googletest librsvg2-bin fonts-dejavu-core dpkg-dev
+  libpng-dev zlib1g-dev googletest librsvg2-bin fonts-dejavu-core fonts-wine dpkg-dev
 )
 
 missing=()
@@ -64,5 +64,9 @@ COMMANDS=(
 )
 for entry in "${COMMANDS[@]}"; do
   command -v "${entry%%:*}" >/dev/null 2>&1 || die "command ${entry%%:*} is missing after setup (Debian package ${entry#*:})"
+done
+# Wine's own Tahoma, Tahoma Bold and Marlett, which every Wine prefix gets.
+for font in tahoma.ttf tahomabd.ttf marlett.ttf; do
+  [[ -f /usr/share/wine/fonts/$font ]] || die "font /usr/share/wine/fonts/$font is missing after setup (Debian package fonts-wine)"
 done
 step "setup complete"

@@ -22,7 +22,25 @@ suite_wine_ready() {
       wineboot -i 9>&- >/dev/null 2>&1 || { echo "wine-env: cannot create prefix $WINEPREFIX" >&2; exit 1; }
       wineserver -w 9>&-
     fi
+    suite_wine_fonts || exit 1
   ) 9>"$WINEPREFIX.lock"
+}
+
+# The suite's texts are measured for Tahoma, which Wine substitutes with a wider
+# font: every prefix gets Wine's own Tahoma, Tahoma Bold and Marlett (Debian's
+# fonts-wine), which Wine uses once they are in the prefix's Fonts folder.
+SUITE_WINE_FONT_DIR=/usr/share/wine/fonts
+SUITE_WINE_FONTS=(tahoma.ttf tahomabd.ttf marlett.ttf)
+suite_wine_fonts() {
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts" font
+  mkdir -p "$fonts" || return 1
+  for font in "${SUITE_WINE_FONTS[@]}"; do
+    if [[ ! -f $SUITE_WINE_FONT_DIR/$font ]]; then
+      echo "wine-env: Wine's font $SUITE_WINE_FONT_DIR/$font is missing (Debian package fonts-wine)" >&2
+      return 1
+    fi
+    cmp -s "$SUITE_WINE_FONT_DIR/$font" "$fonts/$font" || cp "$SUITE_WINE_FONT_DIR/$font" "$fonts/$font" || return 1
+  done
 }
 
 # Makes every program started in this prefix run inside a virtual desktop of
