@@ -33,26 +33,20 @@ std::uint8_t* CSkinImage::AllocatePixels(int width, int height, std::size_t byte
     header.biXPelsPerMeter = PELS_PER_METER;
     header.biYPelsPerMeter = PELS_PER_METER;
 
-    HDC dc = m_createDC;
-    HDC screen = nullptr;
-    if (!dc)
-        dc = screen = ::GetDC(nullptr);
     void* bits = nullptr;
-    m_bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (screen)
-        ::ReleaseDC(nullptr, screen);
-    if (!m_bitmap)
-        return nullptr;
-    return static_cast<std::uint8_t*>(bits);
+    if (m_createDC) {
+        m_bitmap.Reset(::CreateDIBSection(m_createDC, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    } else {
+        const WindowDc screen(nullptr);
+        m_bitmap.Reset(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    }
+    return m_bitmap ? static_cast<std::uint8_t*>(bits) : nullptr;
 }
 
 void CSkinImage::ReleasePixels()
 {
     ReleaseMemDC();
-    if (m_bitmap) {
-        ::DeleteObject(m_bitmap);
-        m_bitmap = nullptr;
-    }
+    m_bitmap.Reset();
 }
 
 void CSkinImage::CaptureFrom(HDC hdc, int left, int top, int right, int bottom)
@@ -69,7 +63,7 @@ HDC CSkinImage::GetMemDC()
 {
     if (m_memDC)
         return m_memDC;
-    m_memDC = ::CreateCompatibleDC(nullptr);
+    m_memDC.Reset(::CreateCompatibleDC(nullptr));
     if (m_memDC && m_bitmap)
         m_displaced = ::SelectObject(m_memDC, m_bitmap);
     return m_memDC;
@@ -81,8 +75,7 @@ void CSkinImage::ReleaseMemDC()
         return;
     if (m_displaced)
         ::SelectObject(m_memDC, m_displaced);
-    ::DeleteDC(m_memDC);
-    m_memDC = nullptr;
+    m_memDC.Reset();
     m_displaced = nullptr;
 }
 
@@ -92,14 +85,11 @@ BOOL CSkinImage::Draw(HDC hdc, int x, int y)
         return FALSE;
     // A bitmap can be selected into one DC at a time.
     ReleaseMemDC();
-    HDC temporary = ::CreateCompatibleDC(hdc);
+    const MemoryDc temporary(::CreateCompatibleDC(hdc));
     if (!temporary)
         return FALSE;
-    HGDIOBJ displaced = ::SelectObject(temporary, m_bitmap);
-    const BOOL drawn = ::BitBlt(hdc, x, y, Width(), Height(), temporary, 0, 0, SRCCOPY);
-    ::SelectObject(temporary, displaced);
-    ::DeleteDC(temporary);
-    return drawn;
+    const ScopedSelect select(temporary, m_bitmap);
+    return ::BitBlt(hdc, x, y, Width(), Height(), temporary, 0, 0, SRCCOPY);
 }
 
 void AlphaBlendImage(HDC hdc, int x, int y, const CSkinImage& image, const unsigned char* mask, int maskSize)

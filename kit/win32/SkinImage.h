@@ -4,6 +4,7 @@
 // it and the masked blend onto a device context.
 #include <windows.h>
 
+#include "base/win32/Handles.h"
 #include "kit/core/PixelImage.h"
 
 class CSkinImage : public CPixelImage {
@@ -24,15 +25,16 @@ public:
     void ReleaseMemDC();
     BOOL Draw(HDC hdc, int x, int y);
 
-    HBITMAP Bitmap() const { return m_bitmap; }
+    HBITMAP Bitmap() const { return m_bitmap.Get(); }
 
 protected:
     std::uint8_t* AllocatePixels(int width, int height, std::size_t bytes) override;
     void ReleasePixels() override;
 
 private:
-    HBITMAP m_bitmap = nullptr;
-    HDC m_memDC = nullptr;
+    GdiBitmap m_bitmap;
+    // The cached memory DC holds the bitmap; what it displaced goes back first.
+    MemoryDc m_memDC;
     HGDIOBJ m_displaced = nullptr;
     HDC m_createDC = nullptr;
 };

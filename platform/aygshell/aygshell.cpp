@@ -2,11 +2,13 @@
 
 #include <powrprof.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "base/ScreenScale.h"
 #include "base/ShellContract.h"
+#include "base/win32/Handles.h"
 
 namespace {
 
@@ -51,31 +53,24 @@ int ButtonAt(const MenuBarState& state, POINT pt)
 
 void PaintMenuBar(HWND hwnd, const MenuBarState& state)
 {
-    PAINTSTRUCT ps;
-    HDC dc = ::BeginPaint(hwnd, &ps);
+    const PaintDc dc(hwnd);
     RECT client;
     ::GetClientRect(hwnd, &client);
-    HBRUSH back = ::CreateSolidBrush(RGB(40, 64, 120));
+    const GdiBrush back(::CreateSolidBrush(RGB(40, 64, 120)));
     ::FillRect(dc, &client, back);
-    ::DeleteObject(back);
     ::SetBkMode(dc, TRANSPARENT);
-    HFONT font = ::CreateFontW(-12 * ScreenScale(), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
-                               L"Tahoma");
-    HGDIOBJ oldFont = ::SelectObject(dc, font);
+    const GdiFont font(::CreateFontW(-12 * ScreenScale(), 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                                     L"Tahoma"));
+    const ScopedSelect selectFont(dc, font);
+    const GdiBrush pressed(::CreateSolidBrush(RGB(91, 143, 248)));
+    ::SetTextColor(dc, RGB(255, 255, 255));
     for (size_t i = 0; i < state.buttons.size(); ++i) {
         const MenuButton& b = state.buttons[i];
-        if (static_cast<int>(i) == state.pressed) {
-            HBRUSH pressed = ::CreateSolidBrush(RGB(91, 143, 248));
+        if (static_cast<int>(i) == state.pressed)
             ::FillRect(dc, &b.rect, pressed);
-            ::DeleteObject(pressed);
-        }
-        ::SetTextColor(dc, RGB(255, 255, 255));
         RECT r = b.rect;
         ::DrawTextW(dc, b.text.c_str(), -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    ::SelectObject(dc, oldFont);
-    ::DeleteObject(font);
-    ::EndPaint(hwnd, &ps);
 }
 
 LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -113,9 +108,10 @@ LRESULT CALLBACK MenuBarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_NCDESTROY:
         if (state) {
+            // The window owned its state since its creation: it goes with it.
+            const std::unique_ptr<MenuBarState> owned(state);
             if (::GetPropW(state->owner, MENU_BAR_PROPERTY) == hwnd)
                 ::RemovePropW(state->owner, MENU_BAR_PROPERTY);
-            delete state;
             ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         }
         break;
@@ -155,14 +151,12 @@ bool EnableShutdownPrivilege()
     HANDLE token = nullptr;
     if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &token))
         return false;
+    const KernelHandle owner(token);
     TOKEN_PRIVILEGES tp{};
     tp.PrivilegeCount = 1;
     tp.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    bool ok = ::LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &tp.Privileges[0].Luid) &&
-              ::AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr) &&
-              ::GetLastError() == ERROR_SUCCESS;
-    ::CloseHandle(token);
-    return ok;
+    return ::LookupPrivilegeValueW(nullptr, SE_SHUTDOWN_NAME, &tp.Privileges[0].Luid) &&
+           ::AdjustTokenPrivileges(token, FALSE, &tp, 0, nullptr, nullptr) && ::GetLastError() == ERROR_SUCCESS;
 }
 
 bool PostToShell(WPARAM request)
@@ -214,9 +208,9 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info)
     HINSTANCE instance = info->hInstRes ? info->hInstRes : ::GetModuleHandleW(nullptr);
     RegisterMenuBarClass(::GetModuleHandleW(nullptr));
 
-    auto* state = new MenuBarState;
+    auto state = std::make_unique<MenuBarState>();
     state->owner = info->hwndParent;
-    if (HMENU menu = ::LoadMenuW(instance, MAKEINTRESOURCEW(info->nToolBarId))) {
+    if (const MenuHandle menu{::LoadMenuW(instance, MAKEINTRESOURCEW(info->nToolBarId))}) {
         int count = ::GetMenuItemCount(menu);
         for (int i = 0; i < count; ++i) {
             wchar_t text[64] = L"";
@@ -227,7 +221,6 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info)
             if (::GetMenuItemInfoW(menu, i, TRUE, &mii))
                 state->buttons.push_back(MenuButton{text, mii.wID, RECT{}});
         }
-        ::DestroyMenu(menu);
     }
 
     int width = ::GetSystemMetrics(SM_CXSCREEN);
@@ -235,12 +228,10 @@ BOOL SHCreateMenuBar(SHMENUBARINFO* info)
     int bar = BarHeight();
     HWND hwnd = ::CreateWindowExW(WS_EX_NOACTIVATE, MENU_BAR_CLASS, L"", WS_POPUP | WS_VISIBLE, 0, height - bar,
                                   width, bar, info->hwndParent, nullptr, ::GetModuleHandleW(nullptr), nullptr);
-    if (!hwnd) {
-        delete state;
+    if (!hwnd)
         return FALSE;
-    }
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
     LayOutButtons(hwnd, *state);
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state.release()));
     ::SetPropW(info->hwndParent, MENU_BAR_PROPERTY, hwnd);
     ::InvalidateRect(hwnd, nullptr, FALSE);
     info->hwndMB = hwnd;

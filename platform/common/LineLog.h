@@ -8,32 +8,23 @@
 #include <cstdio>
 #include <string>
 
+#include "base/win32/Handles.h"
+
 class LineLog {
 public:
-    LineLog() = default;
-    ~LineLog() { Close(); }
-    LineLog(const LineLog&) = delete;
-    LineLog& operator=(const LineLog&) = delete;
-
     // Opens path for appending; other processes may read, write or delete it meanwhile.
     bool Open(const std::wstring& path)
     {
-        Close();
-        m_file = ::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                               nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return m_file != INVALID_HANDLE_VALUE;
+        m_file.Reset(::CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return static_cast<bool>(m_file);
     }
 
-    void Close()
-    {
-        if (m_file != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_file);
-        m_file = INVALID_HANDLE_VALUE;
-    }
+    void Close() { m_file.Reset(); }
 
     void Write(const char* format, ...)
     {
-        if (m_file == INVALID_HANDLE_VALUE)
+        if (!m_file)
             return;
         char line[LINE_CAPACITY];
         va_list args;
@@ -51,5 +42,5 @@ public:
 
 private:
     static constexpr int LINE_CAPACITY = 200;
-    HANDLE m_file = INVALID_HANDLE_VALUE;
+    KernelHandle m_file;
 };

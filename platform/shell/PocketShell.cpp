@@ -6,6 +6,7 @@
 // (--log PATH, or the SUITE_SHELL_LOG variable), one line a message:
 //   LBUTTONDOWN <wParam> <x> <y>      LBUTTONUP, MOUSEMOVE (button held), LBUTTONDBLCLK
 //   SETTINGCHANGE <wParam>            FULLSCREEN <flags>
+//   FULLSCREEN SEEN                   the window that hid the taskbar came to the front
 //   SUSPEND / RESTART                 device requests from the programs
 // It lays itself out again when the screen size changes and tells every window
 // with WM_SETTINGCHANGE 0x3002, as the device does when the screen turns. As
@@ -13,7 +14,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <cstdio>
 #include <cwchar>
 #include <string>
 
@@ -21,6 +21,7 @@
 #include "base/ShellContract.h"
 #include "platform/aygshell/aygshell.h"
 #include "platform/common/LineLog.h"
+#include "platform/shell/ShellPainting.h"
 
 namespace {
 
@@ -29,228 +30,195 @@ const UINT_PTR CLOCK_TIMER = 2;
 const UINT_PTR STACKING_TIMER = 3;
 const UINT WM_BROADCAST_RESET = WM_APP + 1;
 
-HWND g_taskbar = nullptr;
-HWND g_today = nullptr;
-LineLog g_log;
-UINT g_deviceRequestMessage = 0;
-UINT g_fullScreenMessage = 0;
-HWND g_fullScreenOwner = nullptr;
-bool g_ownerSeenInFront = false;
-
 int Scale()
 {
     return ScaleForScreenHeight(::GetSystemMetrics(SM_CYSCREEN));
 }
 
-void LayOut()
-{
-    int width = ::GetSystemMetrics(SM_CXSCREEN);
-    int height = ::GetSystemMetrics(SM_CYSCREEN);
-    int bar = TASKBAR_BASE_HEIGHT * Scale();
-    ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, width, bar, SWP_NOACTIVATE);
-    ::SetWindowPos(g_today, HWND_BOTTOM, 0, bar, width, height - bar, SWP_NOACTIVATE);
-    ::InvalidateRect(g_taskbar, nullptr, FALSE);
-    ::InvalidateRect(g_today, nullptr, FALSE);
-}
-
-void FillGradient(HDC dc, const RECT& rc, COLORREF top, COLORREF bottom)
-{
-    int h = rc.bottom - rc.top;
-    for (int y = 0; y < h; ++y) {
-        int r = GetRValue(top) + (GetRValue(bottom) - GetRValue(top)) * y / (h > 1 ? h - 1 : 1);
-        int g = GetGValue(top) + (GetGValue(bottom) - GetGValue(top)) * y / (h > 1 ? h - 1 : 1);
-        int b = GetBValue(top) + (GetBValue(bottom) - GetBValue(top)) * y / (h > 1 ? h - 1 : 1);
-        HBRUSH brush = ::CreateSolidBrush(RGB(r, g, b));
-        RECT line{rc.left, rc.top + y, rc.right, rc.top + y + 1};
-        ::FillRect(dc, &line, brush);
-        ::DeleteObject(brush);
-    }
-}
-
-HFONT MakeFont(int height, int weight)
-{
-    return ::CreateFontW(-height, 0, 0, 0, weight, 0, 0, 0, DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0,
-                         L"Tahoma");
-}
-
-// One WM_PAINT drawn into a memory bitmap and copied to the window as a whole
-// when the object ends, so the clock and gradients never flicker.
-class BufferedPaint {
+// The shell's two windows and what the taskbar keeps track of. Each window
+// procedure finds the shell through its window, set at creation.
+class StandInShell {
 public:
-    explicit BufferedPaint(HWND hwnd) : m_hwnd(hwnd)
-    {
-        m_target = ::BeginPaint(hwnd, &m_ps);
-        ::GetClientRect(hwnd, &m_client);
-        m_dc = ::CreateCompatibleDC(m_target);
-        m_bitmap = ::CreateCompatibleBitmap(m_target, m_client.right, m_client.bottom);
-        m_oldBitmap = ::SelectObject(m_dc, m_bitmap);
-    }
-    ~BufferedPaint()
-    {
-        ::BitBlt(m_target, 0, 0, m_client.right, m_client.bottom, m_dc, 0, 0, SRCCOPY);
-        ::SelectObject(m_dc, m_oldBitmap);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-        ::EndPaint(m_hwnd, &m_ps);
-    }
-    BufferedPaint(const BufferedPaint&) = delete;
-    BufferedPaint& operator=(const BufferedPaint&) = delete;
-    HDC Dc() const { return m_dc; }
-    const RECT& Client() const { return m_client; }
+    bool Create(HINSTANCE instance, const std::wstring& logPath);
+    int Run();
 
 private:
-    HWND m_hwnd;
-    PAINTSTRUCT m_ps{};
-    HDC m_target = nullptr;
-    RECT m_client{};
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_oldBitmap = nullptr;
+    static LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK TodayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    static StandInShell* Of(HWND hwnd, UINT msg, LPARAM lParam);
+
+    LRESULT OnTaskbarMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void LayOut();
+    void ShowFullScreenRequest(WPARAM flags, HWND owner);
+    void CheckFullScreenOwner();
+    void KeepTaskbarOnTop();
+
+    HWND m_taskbar = nullptr;
+    HWND m_today = nullptr;
+    LineLog m_log;
+    UINT m_deviceRequestMessage = 0;
+    UINT m_fullScreenMessage = 0;
+    // The window that hid the taskbar, and whether it has been seen in front.
+    HWND m_fullScreenOwner = nullptr;
+    bool m_ownerSeenInFront = false;
+    // The front window when the taskbar was last put on top.
+    HWND m_frontWhenStacked = nullptr;
 };
 
-void PaintTaskbar(HWND hwnd)
+StandInShell* StandInShell::Of(HWND hwnd, UINT msg, LPARAM lParam)
 {
-    BufferedPaint paint(hwnd);
-    HDC dc = paint.Dc();
-    const RECT rc = paint.Client();
-
-    int s = Scale();
-    FillGradient(dc, rc, RGB(24, 72, 168), RGB(8, 32, 96));
-    ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, RGB(255, 255, 255));
-    HFONT font = MakeFont(12 * s, FW_BOLD);
-    HGDIOBJ oldFont = ::SelectObject(dc, font);
-    RECT start{6 * s, 0, 90 * s, rc.bottom};
-    ::DrawTextW(dc, L"Start", -1, &start, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    wchar_t clock[16];
-    std::swprintf(clock, 16, L"%02d:%02d", now.wHour, now.wMinute);
-    RECT clockRect{rc.right - 80 * s, 0, rc.right - 30 * s, rc.bottom};
-    ::DrawTextW(dc, clock, -1, &clockRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-    // The corner where a tap opens the task switcher.
-    RECT corner{rc.right - TASKBAR_BASE_HEIGHT * s, 0, rc.right, rc.bottom};
-    ::DrawTextW(dc, L"\u25A4", -1, &corner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    ::SelectObject(dc, oldFont);
-    ::DeleteObject(font);
-}
-
-void PaintToday(HWND hwnd)
-{
-    BufferedPaint paint(hwnd);
-    HDC dc = paint.Dc();
-    const RECT rc = paint.Client();
-
-    int s = Scale();
-    FillGradient(dc, rc, RGB(236, 244, 255), RGB(188, 212, 244));
-    RECT header{0, 0, rc.right, 24 * s};
-    FillGradient(dc, header, RGB(96, 144, 224), RGB(48, 96, 192));
-    ::SetBkMode(dc, TRANSPARENT);
-    HFONT bold = MakeFont(12 * s, FW_BOLD);
-    HFONT plain = MakeFont(11 * s, FW_NORMAL);
-    HGDIOBJ oldFont = ::SelectObject(dc, bold);
-    ::SetTextColor(dc, RGB(255, 255, 255));
-    RECT title{8 * s, 0, rc.right, 24 * s};
-    SYSTEMTIME now;
-    ::GetLocalTime(&now);
-    wchar_t date[64];
-    ::GetDateFormatW(LOCALE_USER_DEFAULT, DATE_LONGDATE, &now, nullptr, date, 64);
-    ::DrawTextW(dc, date, -1, &title, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
-    ::SelectObject(dc, plain);
-    ::SetTextColor(dc, RGB(32, 48, 80));
-    const wchar_t* lines[] = {L"Today", L"No upcoming appointments", L"No unread messages", L"No tasks"};
-    for (int i = 0; i < 4; ++i) {
-        RECT line{12 * s, (34 + 22 * i) * s, rc.right - 8 * s, (52 + 22 * i) * s};
-        ::DrawTextW(dc, lines[i], -1, &line, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    if (msg == WM_NCCREATE) {
+        auto* shell = static_cast<StandInShell*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(shell));
+        return shell;
     }
-    ::SelectObject(dc, oldFont);
-    ::DeleteObject(bold);
-    ::DeleteObject(plain);
+    return reinterpret_cast<StandInShell*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
-void ShowFullScreenRequest(WPARAM flags, HWND owner)
+bool StandInShell::Create(HINSTANCE instance, const std::wstring& logPath)
 {
-    g_log.Write("FULLSCREEN %lu", static_cast<unsigned long>(flags));
+    if (!logPath.empty())
+        m_log.Open(logPath);
+    m_deviceRequestMessage = ::RegisterWindowMessageW(SHELL_DEVICE_REQUEST_MESSAGE);
+    m_fullScreenMessage = ::RegisterWindowMessageW(SHELL_FULL_SCREEN_MESSAGE);
+
+    WNDCLASSEXW wc{sizeof(wc)};
+    wc.hInstance = instance;
+    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = TaskbarProc;
+    wc.lpszClassName = TASKBAR_CLASS;
+    ::RegisterClassExW(&wc);
+    wc.style = 0;
+    wc.lpfnWndProc = TodayProc;
+    wc.lpszClassName = TODAY_CLASS;
+    ::RegisterClassExW(&wc);
+
+    m_today = ::CreateWindowExW(WS_EX_TOOLWINDOW, TODAY_CLASS, TODAY_TITLE, WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
+                                nullptr, nullptr, instance, this);
+    m_taskbar = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, TASKBAR_CLASS, L"",
+                                  WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr, instance, this);
+    if (!m_today || !m_taskbar)
+        return false;
+    LayOut();
+    ::SetForegroundWindow(m_today);
+    ::SetTimer(m_taskbar, CLOCK_TIMER, 30000, nullptr);
+    ::SetTimer(m_taskbar, STACKING_TIMER, 250, nullptr);
+    return true;
+}
+
+int StandInShell::Run()
+{
+    MSG msg;
+    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageW(&msg);
+    }
+    m_log.Close();
+    return 0;
+}
+
+void StandInShell::LayOut()
+{
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    const int bar = TASKBAR_BASE_HEIGHT * Scale();
+    ::SetWindowPos(m_taskbar, HWND_TOPMOST, 0, 0, width, bar, SWP_NOACTIVATE);
+    ::SetWindowPos(m_today, HWND_BOTTOM, 0, bar, width, height - bar, SWP_NOACTIVATE);
+    ::InvalidateRect(m_taskbar, nullptr, FALSE);
+    ::InvalidateRect(m_today, nullptr, FALSE);
+}
+
+void StandInShell::ShowFullScreenRequest(WPARAM flags, HWND owner)
+{
+    m_log.Write("FULLSCREEN %lu", static_cast<unsigned long>(flags));
     if (flags & SHFS_HIDETASKBAR) {
-        g_fullScreenOwner = owner;
-        g_ownerSeenInFront = false;
-        ::ShowWindow(g_taskbar, SW_HIDE);
-        ::SetTimer(g_taskbar, FULL_SCREEN_TIMER, 100, nullptr);
+        m_fullScreenOwner = owner;
+        m_ownerSeenInFront = false;
+        ::ShowWindow(m_taskbar, SW_HIDE);
+        ::SetTimer(m_taskbar, FULL_SCREEN_TIMER, 100, nullptr);
     } else if (flags & SHFS_SHOWTASKBAR) {
-        g_fullScreenOwner = nullptr;
-        ::KillTimer(g_taskbar, FULL_SCREEN_TIMER);
-        ::ShowWindow(g_taskbar, SW_SHOWNA);
+        m_fullScreenOwner = nullptr;
+        ::KillTimer(m_taskbar, FULL_SCREEN_TIMER);
+        ::ShowWindow(m_taskbar, SW_SHOWNA);
     }
 }
 
 // The taskbar stays hidden only while the window that hid it is in front.
-void CheckFullScreenOwner()
+void StandInShell::CheckFullScreenOwner()
 {
-    HWND front = ::GetForegroundWindow();
-    bool ownerGone = !::IsWindow(g_fullScreenOwner);
-    if (!ownerGone && front == g_fullScreenOwner) {
-        g_ownerSeenInFront = true;
+    const bool ownerGone = !::IsWindow(m_fullScreenOwner);
+    if (!ownerGone && ::GetForegroundWindow() == m_fullScreenOwner) {
+        if (!m_ownerSeenInFront)
+            m_log.Write("FULLSCREEN SEEN");
+        m_ownerSeenInFront = true;
         return;
     }
-    if (ownerGone || g_ownerSeenInFront) {
-        g_fullScreenOwner = nullptr;
-        ::KillTimer(g_taskbar, FULL_SCREEN_TIMER);
-        ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (ownerGone || m_ownerSeenInFront) {
+        m_fullScreenOwner = nullptr;
+        ::KillTimer(m_taskbar, FULL_SCREEN_TIMER);
+        ::SetWindowPos(m_taskbar, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     }
 }
 
 // A window that comes forward can be drawn over the taskbar while the taskbar
 // stays first in the window order and keeps the taps; putting it on top again
 // when the front window changes makes what the user sees match where a tap goes.
-void KeepTaskbarOnTop()
+void StandInShell::KeepTaskbarOnTop()
 {
-    static HWND s_front = nullptr;
     // While hidden (a full-screen window in front) there is nothing to keep on
     // top; once shown again, the next tick puts it there.
-    if (!::IsWindowVisible(g_taskbar)) {
-        s_front = nullptr;
+    if (!::IsWindowVisible(m_taskbar)) {
+        m_frontWhenStacked = nullptr;
         return;
     }
     HWND front = ::GetForegroundWindow();
-    if (front == s_front)
+    if (front == m_frontWhenStacked)
         return;
-    s_front = front;
+    m_frontWhenStacked = front;
     // Already first, a move to the top changes nothing and is not passed on to
     // the display: step down and back up.
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    ::SetWindowPos(g_taskbar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
-    ::SetWindowPos(g_taskbar, HWND_TOPMOST, 0, 0, 0, 0, flags);
+    ::SetWindowPos(m_taskbar, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    ::SetWindowPos(m_taskbar, HWND_TOPMOST, 0, 0, 0, 0, flags);
 }
 
-LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK StandInShell::TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    int x = static_cast<short>(LOWORD(lParam));
-    int y = static_cast<short>(HIWORD(lParam));
+    StandInShell* shell = Of(hwnd, msg, lParam);
+    return shell ? shell->OnTaskbarMessage(hwnd, msg, wParam, lParam) : ::DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+LRESULT StandInShell::OnTaskbarMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    const int x = static_cast<short>(LOWORD(lParam));
+    const int y = static_cast<short>(HIWORD(lParam));
+    const unsigned long buttons = static_cast<unsigned long>(wParam);
     switch (msg) {
     // A release anywhere on the screen comes back here through the capture.
     case WM_LBUTTONDOWN:
-        g_log.Write("LBUTTONDOWN %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        m_log.Write("LBUTTONDOWN %lu %d %d", buttons, x, y);
         ::SetCapture(hwnd);
         return 0;
     case WM_LBUTTONDBLCLK:
-        g_log.Write("LBUTTONDBLCLK %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        m_log.Write("LBUTTONDBLCLK %lu %d %d", buttons, x, y);
         ::SetCapture(hwnd);
         return 0;
     case WM_LBUTTONUP:
-        g_log.Write("LBUTTONUP %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+        m_log.Write("LBUTTONUP %lu %d %d", buttons, x, y);
         if (::GetCapture() == hwnd)
             ::ReleaseCapture();
         return 0;
     case WM_MOUSEMOVE:
         if (wParam & MK_LBUTTON)
-            g_log.Write("MOUSEMOVE %lu %d %d", static_cast<unsigned long>(wParam), x, y);
+            m_log.Write("MOUSEMOVE %lu %d %d", buttons, x, y);
         else if (::GetCapture() == hwnd)
             ::ReleaseCapture(); // the release went to a window that took the foreground meanwhile
         return 0;
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
     case WM_SETTINGCHANGE:
-        g_log.Write("SETTINGCHANGE %lu", static_cast<unsigned long>(wParam));
+        m_log.Write("SETTINGCHANGE %lu", static_cast<unsigned long>(wParam));
         return 0;
     case WM_DISPLAYCHANGE:
         LayOut();
@@ -272,37 +240,38 @@ LRESULT CALLBACK TaskbarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             KeepTaskbarOnTop();
         return 0;
     case WM_PAINT:
-        PaintTaskbar(hwnd);
+        PaintTaskbar(hwnd, Scale());
         return 0;
     case WM_ERASEBKGND:
         return 1;
     case WM_CLOSE:
-        ::DestroyWindow(g_today);
+        ::DestroyWindow(m_today);
         ::DestroyWindow(hwnd);
         return 0;
     case WM_DESTROY:
         ::PostQuitMessage(0);
         return 0;
     }
-    if (msg == g_deviceRequestMessage && msg != 0) {
+    if (msg == m_deviceRequestMessage && msg != 0) {
         if (wParam == SHELL_REQUEST_SUSPEND)
-            g_log.Write("SUSPEND");
+            m_log.Write("SUSPEND");
         else if (wParam == SHELL_REQUEST_RESTART)
-            g_log.Write("RESTART");
+            m_log.Write("RESTART");
         return 0;
     }
-    if (msg == g_fullScreenMessage && msg != 0) {
+    if (msg == m_fullScreenMessage && msg != 0) {
         ShowFullScreenRequest(wParam, reinterpret_cast<HWND>(lParam));
         return 0;
     }
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK TodayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK StandInShell::TodayProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    Of(hwnd, msg, lParam);
     switch (msg) {
     case WM_PAINT:
-        PaintToday(hwnd);
+        PaintToday(hwnd, Scale());
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -325,7 +294,7 @@ std::wstring LogPathFromCommandLine()
     ::LocalFree(argv);
     if (path.empty()) {
         wchar_t buffer[MAX_PATH];
-        DWORD n = ::GetEnvironmentVariableW(L"SUITE_SHELL_LOG", buffer, MAX_PATH);
+        const DWORD n = ::GetEnvironmentVariableW(L"SUITE_SHELL_LOG", buffer, MAX_PATH);
         if (n > 0 && n < MAX_PATH)
             path = buffer;
     }
@@ -338,41 +307,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int)
 {
     if (::FindWindowW(TASKBAR_CLASS, nullptr))
         return 0;
-
-    std::wstring logPath = LogPathFromCommandLine();
-    if (!logPath.empty())
-        g_log.Open(logPath);
-    g_deviceRequestMessage = ::RegisterWindowMessageW(SHELL_DEVICE_REQUEST_MESSAGE);
-    g_fullScreenMessage = ::RegisterWindowMessageW(SHELL_FULL_SCREEN_MESSAGE);
-
-    WNDCLASSEXW wc{sizeof(wc)};
-    wc.hInstance = instance;
-    wc.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = TaskbarProc;
-    wc.lpszClassName = TASKBAR_CLASS;
-    ::RegisterClassExW(&wc);
-    wc.style = 0;
-    wc.lpfnWndProc = TodayProc;
-    wc.lpszClassName = TODAY_CLASS;
-    ::RegisterClassExW(&wc);
-
-    g_today = ::CreateWindowExW(WS_EX_TOOLWINDOW, TODAY_CLASS, TODAY_TITLE, WS_POPUP | WS_VISIBLE, 0, 0, 1, 1,
-                                nullptr, nullptr, instance, nullptr);
-    g_taskbar = ::CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, TASKBAR_CLASS, L"",
-                                  WS_POPUP | WS_VISIBLE, 0, 0, 1, 1, nullptr, nullptr, instance, nullptr);
-    if (!g_today || !g_taskbar)
+    StandInShell shell;
+    if (!shell.Create(instance, LogPathFromCommandLine()))
         return 1;
-    LayOut();
-    ::SetForegroundWindow(g_today);
-    ::SetTimer(g_taskbar, CLOCK_TIMER, 30000, nullptr);
-    ::SetTimer(g_taskbar, STACKING_TIMER, 250, nullptr);
-
-    MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
-    g_log.Close();
-    return 0;
+    return shell.Run();
 }
