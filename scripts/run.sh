@@ -3,7 +3,8 @@
 # otherwise): the stand-in shell, a few sample applications, the taskbar hook and
 # the task switcher. With a display it opens there for a person to use; without
 # one (or with SUITE_HEADLESS=1) it tours the screens headless under Xvfb at
-# 240x320, 480x640 and 320x240 and writes screenshots with an index.html.
+# 240x320, 480x640 and 320x240 and writes screenshots with an index.html. Under
+# CI it always tours headless.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 bash "$ROOT/scripts/setup.sh"
@@ -23,7 +24,12 @@ if [[ -z ${SUITE_HEADLESS:-} && -z ${CI:-} && -n ${DISPLAY:-} ]] && xdpyinfo >/d
   trap 'wineserver -k >/dev/null 2>&1' EXIT INT TERM
   (cd "$SUITE" && wine PocketShell.exe) &
   shell=$!
-  sleep 2
+  # Tapwatch hooks the taskbar it finds when it starts, and the applications
+  # should open over the Today screen: the shell comes up first.
+  for _ in $(seq 1 100); do
+    wine "$E2E/TestApp.exe" --probe-taskbar >/dev/null 2>&1 && break
+    sleep 0.1
+  done
   (cd "$E2E" && wine TestApp.exe --window Notes TestAppWindow 0 --window Calendar TestAppWindow 0 \
      --window Contacts TestAppWindow 0) &
   # Wine's own programs are tasks too, as a person's applications would be.
@@ -32,11 +38,6 @@ if [[ -z ${SUITE_HEADLESS:-} && -z ${CI:-} && -n ${DISPLAY:-} ]] && xdpyinfo >/d
   # A tap opens the switcher only when "Tab" says so; a new user gets 2 (no argument).
   wine reg query 'HKCU\Software\ZANDREL\Velmora\Flipdeck' /v Tab >/dev/null 2>&1 ||
     wine reg add 'HKCU\Software\ZANDREL\Velmora\Flipdeck' /v Tab /t REG_DWORD /d 2 /f >/dev/null 2>&1
-  # Tapwatch hooks the taskbar it finds when it starts: the shell must be up first.
-  for _ in $(seq 1 50); do
-    wine "$E2E/TestApp.exe" --probe-taskbar >/dev/null 2>&1 && break
-    sleep 0.2
-  done
   [[ -f $SUITE/Tapwatch.exe ]] && (cd "$SUITE" && wine Tapwatch.exe) &
   echo "Tap the top-right corner of the taskbar to open the task switcher."
   echo "Close the virtual screen's window or press Ctrl+C to stop."
@@ -71,5 +72,5 @@ done
   done
   echo '</body></html>'
 } > "$OUT/index.html"
-SUITE_XDISPLAY=:94 WINEPREFIX="$SUITE_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true
+bash "$ROOT/tests/e2e/wine-stop.sh"
 step "wrote $(ls "$OUT"/*.png 2>/dev/null | wc -l) screenshots and $OUT/index.html"

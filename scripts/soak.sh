@@ -20,7 +20,7 @@ export SUITE_SCREEN="${SUITE_SCREEN:-240x320}" SUITE_DIR="${SUITE_DIR:-$WIN/suit
 # A generous bound on each part: about 3 s per round, at least 10 minutes.
 run="$ROOT/tests/e2e/wine-run.sh"
 
-cmake --build "$WIN" -j2 --target Soak >/dev/null || die "win32 build of the soak failed"
+cmake --build "$WIN" -j"$JOBS" --target Soak >/dev/null || die "win32 build of the soak failed"
 
 status=0
 part() { # mode count

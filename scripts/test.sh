@@ -41,5 +41,7 @@ if [[ -x $ROOT/tests/fuzz/run.sh || -f $ROOT/tests/fuzz/run.sh ]]; then
 fi
 
 step "end-to-end tests under Wine"
+# The tests share one X server and Wine server; they go when the tests are done.
+trap 'bash "$ROOT/tests/e2e/wine-stop.sh"' EXIT
 ctest --test-dir "$BUILD_DIR/win32" --output-on-failure -j1 || die "end-to-end tests failed"
 step "all tests passed"

@@ -6,8 +6,11 @@
 
 bool CaptureScreen(RgbImage& image)
 {
-    const int width = GetSystemMetrics(SM_CXSCREEN);
-    const int height = GetSystemMetrics(SM_CYSCREEN);
+    return CaptureScreenArea(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), image);
+}
+
+bool CaptureScreenArea(int left, int top, int width, int height, RgbImage& image)
+{
     if (width <= 0 || height <= 0)
         return false;
 
@@ -26,7 +29,7 @@ bool CaptureScreen(RgbImage& image)
         return false;
     {
         ScopedSelect select(memory, bitmap);
-        if (!BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY))
+        if (!BitBlt(memory, 0, 0, width, height, screen, left, top, SRCCOPY))
             return false;
     }
     GdiFlush();

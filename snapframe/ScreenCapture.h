@@ -11,3 +11,5 @@ struct RgbImage {
 
 // False when the screen cannot be read.
 bool CaptureScreen(RgbImage& image);
+// One rectangle of the screen, in one blit; false when it is empty or cannot be read.
+bool CaptureScreenArea(int left, int top, int width, int height, RgbImage& image);

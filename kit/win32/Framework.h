@@ -112,7 +112,8 @@ protected:
     WNDPROC m_superProc = nullptr;
 };
 
-// Frame style bit of the original framework: add the document title. Accepted and ignored.
+// Frame style bit asking for the document title in the caption. Frames have no
+// document here: accepted and ignored.
 constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 
 // A top-level frame window. It deletes itself after its window is destroyed, and

@@ -10,6 +10,8 @@
 # The program also gets SUITE_XINPUT: the spool folder of a real-input agent
 # (xinput-agent.sh) that runs xdotool on the virtual desktop for it, unless
 # SUITE_XINPUT=off: then the program replaces this script (timeout's child).
+# The X server and the Wine server stay up for the next program; wine-stop.sh
+# ends both.
 set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/wine-env.sh"
@@ -25,6 +27,14 @@ if [[ ${SUITE_XINPUT:-} == off ]]; then
 fi
 spool=$(mktemp -d "${TMPDIR:-/tmp}/suite-xinput.XXXXXX")
 agent=""
+# However this script ends (a time-out, Ctrl+C), the agent and its spool go with it.
+cleanup() {
+  [[ -n $agent ]] && kill -- -"$agent" 2>/dev/null
+  rm -rf "$spool"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 if command -v xdotool >/dev/null && command -v inotifywait >/dev/null; then
   setsid "$here/xinput-agent.sh" "$spool" "pocketpc$screen" </dev/null >/dev/null 2>&1 &
   agent=$!
@@ -33,7 +43,5 @@ if command -v xdotool >/dev/null && command -v inotifywait >/dev/null; then
 fi
 timeout --kill-after=10 "${SUITE_TIMEOUT:-600}" wine "$@"
 rc=$?
-[[ -n $agent ]] && kill -- -"$agent" 2>/dev/null
 [[ -s $spool/agent.log ]] && { echo "real-input agent:"; cat "$spool/agent.log"; } >&2
-rm -rf "$spool"
 exit $rc

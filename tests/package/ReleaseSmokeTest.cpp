@@ -14,62 +14,20 @@
 #include <string>
 #include <vector>
 
+#include "PanelRun.h"
+#include "base/ShellContract.h"
 #include "e2e.h"
-#include "flipdeck/core/PanelLayout.h"
 
 namespace {
 
 // Cold starts in a new prefix are slow: every program loads for the first time.
 constexpr DWORD WAIT_MS = 20000;
-constexpr int PANEL_PROCESS_MONITOR = 3;
-constexpr int PANEL_SCREEN_CAPTURE = 2;
-const wchar_t FLIPDECK_KEY[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
-
-std::wstring DocumentsFolder()
-{
-    PWSTR path = nullptr;
-    std::wstring folder;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_Documents, 0, nullptr, &path)) && path)
-        folder = path;
-    ::CoTaskMemFree(path);
-    return folder;
-}
-
-std::vector<unsigned char> ReadBytes(const std::wstring& path)
-{
-    std::vector<unsigned char> bytes;
-    FILE* f = _wfopen(path.c_str(), L"rb");
-    if (!f)
-        return bytes;
-    unsigned char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-        bytes.insert(bytes.end(), buffer, buffer + got);
-    std::fclose(f);
-    return bytes;
-}
-
 // A whole PNG: the signature at the start and the IEND chunk at the end.
 bool IsCompletePng(const std::vector<unsigned char>& bytes)
 {
     static const unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     return bytes.size() > 20 && std::memcmp(bytes.data(), SIGNATURE, 8) == 0 &&
            std::memcmp(bytes.data() + bytes.size() - 8, "IEND", 4) == 0;
-}
-
-std::vector<DWORD> ProcessesNamed(const wchar_t* exeName)
-{
-    std::vector<DWORD> ids;
-    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-    if (snapshot == INVALID_HANDLE_VALUE)
-        return ids;
-    PROCESSENTRY32W entry{sizeof(entry)};
-    for (BOOL more = ::Process32FirstW(snapshot, &entry); more; more = ::Process32NextW(snapshot, &entry)) {
-        if (_wcsicmp(entry.szExeFile, exeName) == 0)
-            ids.push_back(entry.th32ProcessID);
-    }
-    ::CloseHandle(snapshot);
-    return ids;
 }
 
 std::string EnvironmentValue(const wchar_t* name)
@@ -88,7 +46,7 @@ protected:
         m_corner = POINT{m_screen.cx - 13 * m_s, 13 * m_s};
         m_shellLog = e2e::Widen(EnvironmentValue(L"SUITE_SHELL_LOG"));
         ASSERT_FALSE(m_shellLog.empty()) << "SUITE_SHELL_LOG names the taskbar's log";
-        ASSERT_TRUE(e2e::RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh";
+        ASSERT_TRUE(e2e::RealInputReady());
     }
 
     // A failed step leaves its programs running; the prefix is saved only once all have ended.
@@ -101,7 +59,7 @@ protected:
     // The panel of a running Flipdeck, at the screen's top-right corner.
     HWND FindPanel() const
     {
-        for (DWORD pid : ProcessesNamed(L"Flipdeck.exe")) {
+        for (DWORD pid : e2e::ProcessesNamed(L"Flipdeck.exe")) {
             for (HWND hwnd : e2e::WindowsOfProcess(pid)) {
                 const RECT rc = e2e::WindowRect(hwnd);
                 if (rc.top == 0 && rc.right == m_screen.cx && rc.right - rc.left == PANEL_WIDTH * m_s)
@@ -116,7 +74,7 @@ protected:
     bool TaskbarUnderCorner() const
     {
         return e2e::WaitUntil([&] {
-            HWND taskbar = ::FindWindowW(L"HHTaskBar", nullptr);
+            HWND taskbar = ::FindWindowW(TASKBAR_CLASS, nullptr);
             return taskbar && ::WindowFromPoint(m_corner) == taskbar;
         }, WAIT_MS);
     }
@@ -139,9 +97,8 @@ protected:
             return false;
         }
         panelRect = e2e::WindowRect(panel);
-        const bool portrait = m_screen.cy >= m_screen.cx;
         for (int tasks = 0; tasks < 32; ++tasks) {
-            layout = ComputeLayout(PanelSettings{}, tasks, m_s, m_screen.cx, portrait);
+            layout = ExpectedPanelLayout(tasks);
             if (layout.window.bottom == panelRect.bottom - panelRect.top)
                 return true;
         }
@@ -153,7 +110,7 @@ protected:
     std::string Describe() const
     {
         std::string text = "Flipdeck windows:";
-        for (DWORD pid : ProcessesNamed(L"Flipdeck.exe")) {
+        for (DWORD pid : e2e::ProcessesNamed(L"Flipdeck.exe")) {
             for (HWND hwnd : e2e::WindowsOfProcess(pid)) {
                 const RECT rc = e2e::WindowRect(hwnd);
                 text += " (" + std::to_string(rc.left) + "," + std::to_string(rc.top) + ")-(" + std::to_string(rc.right) +
@@ -177,7 +134,7 @@ protected:
 
     bool PanelGone() const
     {
-        return e2e::WaitUntil([&] { return ProcessesNamed(L"Flipdeck.exe").empty(); }, WAIT_MS);
+        return e2e::WaitUntil([&] { return e2e::ProcessesNamed(L"Flipdeck.exe").empty(); }, WAIT_MS);
     }
 
     int m_s = 1;
@@ -189,18 +146,18 @@ protected:
 TEST_F(ReleaseSmoke, TheUnpackedFolderWorksAndTapwatchStopsCleanly)
 {
     // The user has chosen "open the panel" for a tap, as FD Option offers.
-    ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, L"Tab", 2));
+    ASSERT_TRUE(e2e::WriteRegistryDword(e2e::FLIPDECK_KEY, L"Tab", 2));
 
     e2e::Process shell;
     ASSERT_TRUE(shell.Start(e2e::ProgramPath(L"PocketShell.exe")));
-    ASSERT_TRUE(e2e::WaitForWindow(L"HHTaskBar", nullptr, WAIT_MS)) << "no taskbar";
-    ASSERT_TRUE(e2e::WaitForWindow(L"DesktopExplorerWindow", L"Desktop", WAIT_MS)) << "no Today screen";
+    ASSERT_TRUE(e2e::WaitForWindow(TASKBAR_CLASS, nullptr, WAIT_MS)) << "no taskbar";
+    ASSERT_TRUE(e2e::WaitForWindow(TODAY_CLASS, TODAY_TITLE, WAIT_MS)) << "no Today screen";
 
     e2e::Process tapwatch;
     ASSERT_TRUE(tapwatch.Start(e2e::ProgramPath(L"Tapwatch.exe")));
     // "OldProc" holds the taskbar's own procedure once the hook is on it.
     DWORD oldProc = 0;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc; },
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ReadRegistryDword(e2e::FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc; },
                                WAIT_MS))
         << "Tapwatch did not hook the taskbar";
 
@@ -214,14 +171,14 @@ TEST_F(ReleaseSmoke, TheUnpackedFolderWorksAndTapwatchStopsCleanly)
     ::PostMessageW(monitor, WM_CLOSE, 0, 0);
     ASSERT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(monitor); }, WAIT_MS));
 
-    const std::wstring capture = DocumentsFolder() + L"\\Snapframe001.png";
-    ASSERT_TRUE(ReadBytes(capture).empty()) << "Documents starts without captures";
+    const std::wstring capture = e2e::DocumentsFolder() + L"\\Snapframe001.png";
+    ASSERT_TRUE(e2e::ReadBytes(capture).empty()) << "Documents starts without captures";
     ASSERT_TRUE(OpenPanelByTap(panel, layout)) << "the second tap opened no panel";
     ASSERT_TRUE(TapInPanel(panel, layout.commandIcons[PANEL_SCREEN_CAPTURE]));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return IsCompletePng(ReadBytes(capture)); }, WAIT_MS))
+    EXPECT_TRUE(e2e::WaitUntil([&] { return IsCompletePng(e2e::ReadBytes(capture)); }, WAIT_MS))
         << "no capture at " << e2e::Narrow(capture);
     ASSERT_TRUE(PanelGone());
-    ASSERT_TRUE(e2e::WaitUntil([&] { return ProcessesNamed(L"Snapframe.exe").empty(); }, WAIT_MS));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::ProcessesNamed(L"Snapframe.exe").empty(); }, WAIT_MS));
 
     ASSERT_TRUE(OpenPanelByTap(panel, layout)) << "the third tap opened no panel";
     ASSERT_TRUE(TapInPanel(panel, layout.optionsRow));
@@ -257,7 +214,7 @@ TEST_F(ReleaseSmoke, TheUnpackedFolderWorksAndTapwatchStopsCleanly)
         return (e2e::HasLine(after, down) || e2e::HasLine(after, doubleDown)) && e2e::HasLine(after, up);
     }, WAIT_MS)) << "the tap did not reach the taskbar unchanged";
     EXPECT_FALSE(e2e::HasLine(after, "LBUTTONUP 0 0 0"));
-    EXPECT_TRUE(ProcessesNamed(L"Flipdeck.exe").empty());
+    EXPECT_TRUE(e2e::ProcessesNamed(L"Flipdeck.exe").empty());
 
     shell.Kill();
 }

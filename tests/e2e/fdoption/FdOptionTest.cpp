@@ -65,13 +65,6 @@ bool WriteTaskIgnore(const std::wstring& title)
     return result == 0;
 }
 
-std::wstring ControlText(HWND control)
-{
-    wchar_t text[600] = {};
-    SendMessageW(control, WM_GETTEXT, 600, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 POINT Centre(HWND control)
 {
     const RECT r = e2e::WindowRect(control);
@@ -98,7 +91,7 @@ HWND WaitForMessageBox(DWORD pid)
 
 std::wstring MessageBoxText(HWND box)
 {
-    return ControlText(GetDlgItem(box, 0xFFFF));
+    return e2e::ControlText(GetDlgItem(box, 0xFFFF));
 }
 
 std::string Describe(const std::vector<ExceptionEntry>& entries)
@@ -115,7 +108,7 @@ std::string ShownMessage(DWORD pid)
 {
     for (HWND w : e2e::WindowsOfProcess(pid)) {
         if (e2e::WindowClass(w) == L"#32770")
-            return " message: " + e2e::Narrow(ControlText(GetDlgItem(w, 0xFFFF)));
+            return " message: " + e2e::Narrow(e2e::ControlText(GetDlgItem(w, 0xFFFF)));
     }
     return "";
 }
@@ -171,8 +164,8 @@ TEST_F(FdOption, AddToExceptionOpensAPrefilledRecordAndSavingWritesItForTheSwitc
 
     ASSERT_NE(nullptr, Start());
     EXPECT_EQ(L"FD Option", e2e::WindowTitle(m_window));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return ControlText(Item(IDC_EXCEPT_TITLE)) == L"Notes"; }))
-        << e2e::Narrow(ControlText(Item(IDC_EXCEPT_TITLE)));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::ControlText(Item(IDC_EXCEPT_TITLE)) == L"Notes"; }))
+        << e2e::Narrow(e2e::ControlText(Item(IDC_EXCEPT_TITLE)));
     EXPECT_EQ(2, ListCount());
     EXPECT_EQ(1, SendMessageW(Item(IDC_EXCEPT_LIST), LB_GETCURSEL, 0, 0));
     std::wstring handedOver = L"?";
@@ -278,7 +271,7 @@ TEST_F(FdOption, EveryControlOfBothPagesLiesOnTheScreenBelowTheTaskbar)
     const wchar_t* const defaults[3] = {L"0: nothing", L"2: show task list", L"0: nothing"};
     for (int i = 0; i < 3; ++i) {
         expectOnScreen(IDC_GESTURE_FIRST_COMBO + i);
-        EXPECT_EQ(defaults[i], ControlText(Item(IDC_GESTURE_FIRST_COMBO + i)));
+        EXPECT_EQ(defaults[i], e2e::ControlText(Item(IDC_GESTURE_FIRST_COMBO + i)));
     }
     EXPECT_FALSE(IsWindowVisible(Item(IDC_EXCEPT_LIST)));
 }

@@ -2,7 +2,9 @@
 // (xinput-agent.sh), which runs xdotool on the Wine virtual desktop. The
 // events then travel the way a person's do: X server, Wine's X11 driver,
 // capture, double-click detection and activation included.
-#include "e2e.h"
+#include "Files.h"
+#include "Input.h"
+#include "Waits.h"
 
 #include <cstdio>
 #include <string>
@@ -77,6 +79,22 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 bool RealInputAvailable()
 {
     return !SpoolFolder().empty() && Xdotool({"getmouselocation"});
+}
+
+std::string RealInputLog()
+{
+    std::string all;
+    for (const std::string& line : ReadLines(SpoolFolder() + L"agent.log"))
+        all += line + "\n";
+    return all;
+}
+
+testing::AssertionResult RealInputReady()
+{
+    if (RealInputAvailable())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no real-input agent: run the driver under tests/e2e/wine-run.sh, "
+                                          "with xdotool and inotifywait installed";
 }
 
 bool RealMoveTo(POINT pt)

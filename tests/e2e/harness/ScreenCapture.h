@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "snapframe/ScreenCapture.h"
+
 class ScreenCapture {
 public:
     explicit ScreenCapture(const RECT& rc) : m_rect(rc)
@@ -19,30 +21,11 @@ public:
         m_pixels.assign(static_cast<size_t>(w) * h, CLR_INVALID);
         if (m_pixels.empty())
             return;
-        HDC screen = ::GetDC(nullptr);
-        HDC memory = ::CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = w;
-        info.bmiHeader.biHeight = -h;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bitmap && bits) {
-            HGDIOBJ old = ::SelectObject(memory, bitmap);
-            ::BitBlt(memory, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-            ::GdiFlush();
-            const auto* src = static_cast<const DWORD*>(bits);
-            for (size_t i = 0; i < m_pixels.size(); ++i) {
-                const DWORD p = src[i];  // 0x00RRGGBB
-                m_pixels[i] = RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-            }
-            ::SelectObject(memory, old);
-            ::DeleteObject(bitmap);
-        }
-        ::DeleteDC(memory);
-        ::ReleaseDC(nullptr, screen);
+        RgbImage image;
+        if (!CaptureScreenArea(rc.left, rc.top, w, h, image))
+            return;
+        for (size_t i = 0; i < m_pixels.size(); ++i)
+            m_pixels[i] = RGB(image.pixels[3 * i], image.pixels[3 * i + 1], image.pixels[3 * i + 2]);
     }
     // Coordinates relative to the captured rectangle's top-left corner.
     COLORREF At(int x, int y) const

@@ -29,7 +29,7 @@ class RealTapwatch : public TapwatchFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(e2e::RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh";
+        ASSERT_TRUE(e2e::RealInputReady());
         TapwatchFixture::SetUp();
     }
 

@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ShellContract.h"
+
 #include "platform/common/LineLog.h"
 
 namespace {
@@ -131,7 +133,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
     // For scripts: exit code 0 once the stand-in taskbar exists.
     if (std::wcsstr(commandLine, L"--probe-taskbar"))
-        return ::FindWindowW(L"HHTaskBar", nullptr) ? 0 : 1;
+        return ::FindWindowW(TASKBAR_CLASS, nullptr) ? 0 : 1;
     if (!ParseArguments())
         return 2;
 

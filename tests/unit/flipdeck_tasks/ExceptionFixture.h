@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-struct ExceptionSpec {
+struct ExceptionRecordBytes {
     std::wstring title;
     std::uint32_t hide = 0;
     std::uint32_t minimise = 0;
@@ -22,11 +22,11 @@ inline void AppendLittleEndian32(std::string& bytes, std::uint32_t value)
         bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
-inline std::string ExceptionBytes(std::int32_t count, std::initializer_list<ExceptionSpec> records)
+inline std::string ExceptionBytes(std::int32_t count, std::initializer_list<ExceptionRecordBytes> records)
 {
     std::string bytes;
     AppendLittleEndian32(bytes, static_cast<std::uint32_t>(count));
-    for (const ExceptionSpec& r : records) {
+    for (const ExceptionRecordBytes& r : records) {
         std::string title(EXCEPTION_TITLE_UNITS * 2, '\0');
         for (std::size_t i = 0; i < r.title.size() && i < EXCEPTION_TITLE_UNITS; ++i) {
             title[2 * i] = static_cast<char>(r.title[i] & 0xFF);
@@ -40,7 +40,7 @@ inline std::string ExceptionBytes(std::int32_t count, std::initializer_list<Exce
     return bytes;
 }
 
-inline std::string ExceptionBytes(std::initializer_list<ExceptionSpec> records)
+inline std::string ExceptionBytes(std::initializer_list<ExceptionRecordBytes> records)
 {
     return ExceptionBytes(static_cast<std::int32_t>(records.size()), records);
 }

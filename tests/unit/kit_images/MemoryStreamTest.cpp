@@ -54,7 +54,7 @@ TEST(MemoryStream, ReadOfHugeCountsDoesNotOverflow)
     EXPECT_EQ(stream.Read(nullptr, 1, 1), 0u);
 }
 
-TEST(MemoryStream, SeekCasesFromTheSpecifiedTable)
+TEST(MemoryStream, SeekClampsAtTheStartAndRefusesAnUnknownOrigin)
 {
     struct Case {
         long offset;

@@ -33,7 +33,7 @@ MessageBoxLayout LayOut(int scale, unsigned style, bool tickBox, FakeMeasurer me
     return ComputeMessageBoxLayout(input, measurer);
 }
 
-TEST(MessageBoxLayout, OneLineTextUnderTitleGivesSpecGeometry)
+TEST(MessageBoxLayout, OneLineTextSitsUnderTheTitleWithButtonsBelowIt)
 {
     const MessageBoxLayout layout = LayOut(1, MB_STYLE_OK, false, FakeMeasurer(1, 100));
     EXPECT_EQ(layout.textRect.top, 30);

@@ -43,7 +43,7 @@ const GestureCase GESTURE_CASES[] = {
 
 class GestureTable : public testing::TestWithParam<GestureCase> {};
 
-TEST_P(GestureTable, TaskbarSeesAndStartsAsSpecified)
+TEST_P(GestureTable, TaskbarSeesEachEventAndTheSwitcherStartsWithItsSwitch)
 {
     const GestureCase& c = GetParam();
     TaskbarBench bench;

@@ -1,0 +1,150 @@
+// The task switcher on a desktop, driven with real X input: a minimised program
+// comes back when its row is tapped, each row shows its program's own icon at
+// the screen's scale, and the panel stays put behind an open question.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "PanelRun.h"
+#include "e2e.h"
+
+namespace {
+
+constexpr COLORREF BLACK = PANEL_BLACK;
+constexpr COLORREF ROW_BACKGROUND = RGB(255, 255, 255);
+
+class FlipdeckDesktop : public PanelRun {
+protected:
+    void TearDown() override
+    {
+        m_notepad.Kill();
+        PanelRun::TearDown();
+    }
+
+    // Wine's notepad, in front.
+    void StartNotepad()
+    {
+        ASSERT_TRUE(m_notepad.Start(e2e::SystemProgram(L"notepad.exe")));
+        ASSERT_TRUE(e2e::WaitUntil([&] {
+            m_notepadWindow = e2e::WaitForWindow(L"Notepad", nullptr, 0);
+            return m_notepadWindow && ::GetForegroundWindow() == m_notepadWindow;
+        }, 10000)) << "no notepad in front";
+    }
+
+    // Top-left corner of row j's icon.
+    POINT IconCorner(int row) const { return At(Row(row).left + 2 * m_s, Row(row).top + 2 * m_s); }
+
+    // The icon's pixels, row by row, read from the screen.
+    std::vector<COLORREF> IconPixels(int row) const
+    {
+        const POINT corner = IconCorner(row);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 16 * m_s; ++y)
+            for (int x = 0; x < 16 * m_s; ++x)
+                pixels.push_back(e2e::ScreenPixel(corner.x + x, corner.y + y));
+        return pixels;
+    }
+
+    e2e::Process m_notepad;
+    HWND m_notepadWindow = nullptr;
+};
+
+TEST_F(FlipdeckDesktop, TappingAMinimisedProgramRestoresItInFront)
+{
+    StartNotepad();
+    e2e::Process minimise;
+    ASSERT_TRUE(minimise.Start(e2e::ProgramPath(L"Flipdeck.exe"), L"-m"));
+    ASSERT_TRUE(minimise.WaitExit(10000));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ::IsIconic(m_notepadWindow) != FALSE; }));
+
+    m_tasks = 1;
+    OpenPanel();
+    // Rows: Today, then notepad, the only task.
+    ASSERT_TRUE(e2e::RealTap(RowCentre(1)));
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        return !::IsIconic(m_notepadWindow) && ::GetForegroundWindow() == m_notepadWindow;
+    })) << "iconic " << ::IsIconic(m_notepadWindow);
+    EXPECT_TRUE(m_panelProcess.WaitExit(5000));
+
+    // What the user types now lands in the restored window.
+    ASSERT_TRUE(e2e::RealType("hi"));
+    HWND edit = ::FindWindowExW(m_notepadWindow, nullptr, L"Edit", nullptr);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        wchar_t text[16] = L"";
+        ::SendMessageW(edit, WM_GETTEXT, 16, reinterpret_cast<LPARAM>(text));
+        return std::wstring(text) == L"hi";
+    }));
+}
+
+TEST_F(FlipdeckDesktop, EachRowShowsItsProgramsOwnIconAtTheScreensScale)
+{
+    ASSERT_TRUE(m_apps.Start({{L"Alpha"}}));
+    StartNotepad();
+    m_tasks = 2;
+    OpenPanel();
+    // Rows: Today, notepad (in front), the test application.
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        const POINT probe = At(m_s / 2, Top() + m_s / 2);
+        return e2e::ScreenPixel(probe.x, probe.y) == BLACK;
+    }));
+    const std::vector<COLORREF> notepad = IconPixels(1);
+    const std::vector<COLORREF> other = IconPixels(2);
+    EXPECT_TRUE(notepad != other) << "both rows show the same icon";
+
+    // The icon fills its 16·S square: the last quarter, right and bottom, is not
+    // just the row's white background.
+    const int side = 16 * m_s;
+    int drawn = 0;
+    for (int y = side * 3 / 4; y < side; ++y)
+        for (int x = side * 3 / 4; x < side; ++x)
+            drawn += notepad[y * side + x] != ROW_BACKGROUND ? 1 : 0;
+    EXPECT_GT(drawn, 0) << "icon drawn smaller than " << side << " pixels";
+}
+
+enum class Skin { Present, Missing };
+
+class FlipdeckQuestion : public FlipdeckDesktop, public testing::WithParamInterface<Skin> {};
+
+TEST_P(FlipdeckQuestion, TapsOnThePanelWaitUntilTheQuestionIsAnswered)
+{
+    std::wstring exe = e2e::ProgramPath(L"Flipdeck.exe");
+    if (GetParam() == Skin::Missing) {
+        exe = e2e::CopyProgramAlone(L"Flipdeck.exe", e2e::SkinCopy::Missing);
+        ASSERT_FALSE(exe.empty());
+    }
+    StartWindows({L"Alpha", L"Bravo"});
+    OpenPanel(exe, GetParam() == Skin::Present);
+    m_shell.ClearLog();
+    ASSERT_TRUE(e2e::RealTap(CommandIconCentre(PANEL_SOFT_RESET)));
+    HWND box = WaitForQuestion();
+    ASSERT_NE(box, nullptr) << "no question";
+    const RECT boxRect = e2e::WaitUntilSettled(box);
+
+    // A row that the box does not cover: tapped, it would switch to Alpha.
+    POINT row{};
+    for (int j = 2; j >= 0 && !row.x; --j) {
+        const POINT pt = RowCentre(j);
+        if (!::PtInRect(&boxRect, pt))
+            row = pt;
+    }
+    ASSERT_NE(row.x, 0) << "the question covers every row";
+    ASSERT_TRUE(e2e::RealTap(row)) << e2e::RealInputLog();
+    ASSERT_TRUE(e2e::RealKey("Down")) << e2e::RealInputLog();
+    EXPECT_TRUE(e2e::HoldsFor([&] {
+        return ::IsWindow(box) && ::IsWindowVisible(box) && ::IsWindow(m_panel) && m_panelProcess.Running() &&
+               ::GetForegroundWindow() != m_apps.Window(0);
+    }, 500)) << "the question went unanswered, or the panel closed or switched behind it";
+
+    ASSERT_TRUE(e2e::RealTap(AnswerButton(box, IDNO)));
+    EXPECT_TRUE(m_panelProcess.WaitExit(5000));
+    EXPECT_FALSE(e2e::HasLine(m_shell.Lines(), "RESTART"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Skin, FlipdeckQuestion, testing::Values(Skin::Present, Skin::Missing),
+                         [](const testing::TestParamInfo<Skin>& info) {
+                             return info.param == Skin::Present ? "Present" : "Missing";
+                         });
+
+}  // namespace

@@ -1,0 +1,47 @@
+#include "Waits.h"
+
+namespace e2e {
+
+namespace {
+
+constexpr DWORD POLL_MS = 10;
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (condition())
+            return true;
+        if (::GetTickCount() - start >= timeoutMs)
+            return condition();
+        ::Sleep(POLL_MS);
+    }
+}
+
+bool HoldsFor(const std::function<bool()>& condition, DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        if (!condition())
+            return false;
+        if (::GetTickCount() - start >= ms)
+            return true;
+        ::Sleep(POLL_MS);
+    }
+}
+
+bool WaitUntilSteady(const std::function<bool()>& condition, DWORD steadyMs, DWORD timeoutMs)
+{
+    DWORD since = 0;
+    return WaitUntil([&] {
+        if (!condition())
+            since = 0;
+        else if (since == 0)
+            since = ::GetTickCount();
+        return since != 0 && ::GetTickCount() - since >= steadyMs;
+    }, timeoutMs);
+}
+
+}  // namespace e2e
