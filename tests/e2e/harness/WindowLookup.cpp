@@ -81,46 +81,38 @@ RECT WaitUntilSettled(HWND hwnd, DWORD timeoutMs)
     return now;
 }
 
+HWND WaitForWindowOf(DWORD processId, const std::function<bool(HWND)>& wanted, DWORD timeoutMs)
+{
+    HWND found = nullptr;
+    WaitUntil([&] {
+        // Of several matches, the backmost.
+        for (HWND hwnd : WindowsOfProcess(processId)) {
+            if (wanted(hwnd))
+                found = hwnd;
+        }
+        return found != nullptr;
+    }, timeoutMs);
+    return found;
+}
+
 HWND WaitForPanelWindow(DWORD processId, DWORD timeoutMs)
 {
-    HWND panel = nullptr;
-    WaitUntil([&] {
-        const int width = PANEL_WIDTH * ScreenScale();
-        const LONG right = ScreenSize().cx;
-        for (HWND hwnd : WindowsOfProcess(processId)) {
-            const RECT rc = WindowRect(hwnd);
-            if (rc.right == right && rc.right - rc.left == width)
-                panel = hwnd;
-        }
-        return panel != nullptr;
+    return WaitForWindowOf(processId, [](HWND hwnd) {
+        const RECT rc = WindowRect(hwnd);
+        return rc.right == ScreenSize().cx && rc.right - rc.left == PANEL_WIDTH * ScreenScale();
     }, timeoutMs);
-    return panel;
 }
 
 HWND WaitForOtherWindow(DWORD processId, HWND except, DWORD timeoutMs)
 {
-    HWND other = nullptr;
-    WaitUntil([&] {
-        for (HWND hwnd : WindowsOfProcess(processId)) {
-            if (hwnd != except)
-                other = hwnd;
-        }
-        return other != nullptr;
-    }, timeoutMs);
-    return other;
+    return WaitForWindowOf(processId, [except](HWND hwnd) { return hwnd != except; }, timeoutMs);
 }
 
 HWND WaitForSystemBox(DWORD processId, int button, DWORD timeoutMs)
 {
-    HWND box = nullptr;
-    WaitUntil([&] {
-        for (HWND hwnd : WindowsOfProcess(processId)) {
-            if (WindowClass(hwnd) == L"#32770" && ::GetDlgItem(hwnd, button))
-                box = hwnd;
-        }
-        return box != nullptr;
+    return WaitForWindowOf(processId, [button](HWND hwnd) {
+        return WindowClass(hwnd) == L"#32770" && ::GetDlgItem(hwnd, button) != nullptr;
     }, timeoutMs);
-    return box;
 }
 
 bool WaitForOptionsProgram(DWORD timeoutMs)

@@ -2,6 +2,7 @@
 // Top-level windows and controls, found and read from outside their programs.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ std::wstring ControlText(HWND control);
 // its rectangle there.
 RECT WaitUntilSettled(HWND hwnd, DWORD timeoutMs = 5000);
 
+// A visible top-level window of the process that the test accepts; null when
+// none appears within the time.
+HWND WaitForWindowOf(DWORD processId, const std::function<bool(HWND)>& wanted, DWORD timeoutMs = 10000);
 // The task switcher's panel among a process's windows: PANEL_WIDTH·S wide
 // against the screen's right edge; null when none appears within the time.
 HWND WaitForPanelWindow(DWORD processId, DWORD timeoutMs = 10000);
