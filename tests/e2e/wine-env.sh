@@ -14,7 +14,8 @@ suite_wine_ready() {
       wineserver -k 9>&- >/dev/null 2>&1
       # Detached, and without the lock's descriptor, so it outlives this test.
       setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 9>&- >/dev/null 2>&1 < /dev/null &
-      for _ in $(seq 1 100); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+      # A loaded machine can take a while to bring it up.
+      for _ in $(seq 1 300); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
       xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "wine-env: Xvfb $DISPLAY did not start" >&2; exit 1; }
     fi
     if [[ ! -f $WINEPREFIX/system.reg ]]; then

@@ -16,8 +16,15 @@ std::wstring g_size;
 
 void Shot(const wchar_t* name)
 {
-    // Let every window finish painting before the capture.
-    ::Sleep(300);
+    // Every window has finished painting once the screen stops changing.
+    const SIZE size = ScreenSize();
+    ScreenCapture last(RECT{0, 0, 0, 0});
+    WaitUntilSteady([&] {
+        ScreenCapture now(RECT{0, 0, size.cx, size.cy});
+        const bool same = now.SameAs(last);
+        last = std::move(now);
+        return same;
+    }, 200, 3000);
     std::wstring path = g_out + name + L"-" + g_size + L".bmp";
     if (SaveScreenBmp(path))
         std::printf("wrote %s\n", Narrow(path).c_str());

@@ -241,7 +241,7 @@ TEST_F(FlipdeckPanel, PowerIconRequestsSuspendAndLeavesThePanelOpen)
     m_shell.ClearLog();
     e2e::Tap(CommandIconCentre(PANEL_POWER));
     EXPECT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SUSPEND"));
-    EXPECT_FALSE(PanelClosed(500));
+    EXPECT_TRUE(e2e::HoldsFor([&] { return m_panelProcess.Running(); }, 500)) << "the panel closed";
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(PanelRealInput, DoubleTapOnThePowerIconAsksOnce)
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealDoubleTap(Centre(CommandIcon(PANEL_POWER))));
     EXPECT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SUSPEND"));
-    EXPECT_FALSE(PanelClosed(500));
+    EXPECT_TRUE(e2e::HoldsFor([&] { return m_panelProcess.Running(); }, 500)) << "the panel closed";
     EXPECT_EQ(CountLines(m_shell.Lines(), "SUSPEND"), 1);
 }
 

@@ -35,6 +35,11 @@ public:
         return m_pixels[static_cast<size_t>(y) * Width() + x];
     }
     int Width() const { return m_rect.right - m_rect.left; }
+    // The same rectangle with the same pixels.
+    bool SameAs(const ScreenCapture& other) const
+    {
+        return ::EqualRect(&m_rect, &other.m_rect) && m_pixels == other.m_pixels;
+    }
     int Height() const { return m_rect.bottom - m_rect.top; }
     // Bounding box of the pixels in area that satisfy the test; empty when none.
     RECT BoundingBox(const RECT& area, const std::function<bool(COLORREF)>& test) const
