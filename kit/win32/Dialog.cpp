@@ -1,14 +1,10 @@
 #include "kit/win32/Dialog.h"
 
+#include <cstring>
+
 namespace {
 
 const wchar_t TEMPLATE_FONT_FACE[] = L"System";
-
-void AppendWords(std::vector<WORD>& words, const void* data, size_t bytes)
-{
-    const WORD* begin = static_cast<const WORD*>(data);
-    words.insert(words.end(), begin, begin + bytes / sizeof(WORD));
-}
 
 }  // namespace
 
@@ -22,8 +18,9 @@ std::vector<WORD> CDialog::BuildTemplate()
     header.cx = TEMPLATE_WIDTH_DLU;
     header.cy = TEMPLATE_HEIGHT_DLU;
 
-    std::vector<WORD> words;
-    AppendWords(words, &header, sizeof(header));
+    static_assert(sizeof(header) % sizeof(WORD) == 0, "the template is a sequence of words");
+    std::vector<WORD> words(sizeof(header) / sizeof(WORD));
+    std::memcpy(words.data(), &header, sizeof(header));
     words.push_back(0);  // no menu
     words.push_back(0);  // the standard dialog class
     words.push_back(0);  // empty title
