@@ -5,18 +5,33 @@ export DISPLAY="$SUITE_XDISPLAY" WINEPREFIX="$SUITE_WINEPREFIX"
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG="${WINEDEBUG:--all}"
 export WINEARCH=win64
 
+# True once the display answers, trying every 0.1 s up to TRIES times.
+suite_display_answers() {
+  local tries=$1
+  for _ in $(seq 1 "$tries"); do
+    xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
 suite_wine_ready() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   (
     flock 9
-    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+    # An X server that runs but does not answer at once (busy, or short of
+    # connections for a moment) is waited for rather than replaced.
+    local lock="/tmp/.X${DISPLAY#:}-lock" pid tries=1
+    pid=$( { tr -d ' ' < "$lock"; } 2>/dev/null)
+    [[ -n $pid && -d /proc/$pid ]] && tries=50
+    if ! suite_display_answers "$tries"; then
       # A Wine server left from an earlier X server would hang on its dead display.
       wineserver -k 9>&- >/dev/null 2>&1
-      # Detached, and without the lock's descriptor, so it outlives this test.
-      setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp 9>&- >/dev/null 2>&1 < /dev/null &
+      # Detached, and without the lock's descriptor, so it outlives this test. Many
+      # Wine processes at once (the load tests) each hold a connection.
+      setsid Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp -maxclients 1024 9>&- >/dev/null 2>&1 < /dev/null &
       # A loaded machine can take a while to bring it up.
-      for _ in $(seq 1 300); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
-      xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 || { echo "wine-env: Xvfb $DISPLAY did not start" >&2; exit 1; }
+      suite_display_answers 300 || { echo "wine-env: Xvfb $DISPLAY did not start" >&2; exit 1; }
     fi
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
       # Nothing started here may keep the lock's descriptor: the Wine server outlives us.
