@@ -78,7 +78,8 @@ std::vector<std::string> Then(std::vector<std::string> first, const std::vector<
 
 bool RealInputAvailable()
 {
-    return !SpoolFolder().empty() && Xdotool({"getmouselocation"});
+    // A query that names no window: one closing meanwhile cannot make it fail.
+    return !SpoolFolder().empty() && Xdotool({"getdisplaygeometry"});
 }
 
 std::string RealInputLog()
