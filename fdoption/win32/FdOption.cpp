@@ -4,11 +4,13 @@
 
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 
 #include "fdoption/win32/OptionsIds.h"
 #include "fdoption/win32/OptionsWindow.h"
 #include "kit/core/RegistryStore.h"
+#include "kit/win32/Framework.h"
 #include "kit/win32/Win32Registry.h"
 
 namespace {
@@ -29,31 +31,33 @@ std::wstring ExceptFilePath()
     return path.substr(0, path.find_last_of(L'\\') + 1) + L"Except.data";
 }
 
-}  // namespace
-
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int cmdShow)
-{
-    // One editor at a time: a second start hands the title over to the first.
-    if (HWND running = FindWindowW(OPTIONS_WINDOW_CLASS, nullptr)) {
-        PostMessageW(running, WM_OPTIONS_TAKE_TASK, 0, 0);
-        SetForegroundWindow(running);
-        return 0;
-    }
-
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
-    InitCommonControlsEx(&controls);
-
-    CRegistryStore store(Win32Registry());
-    COptionsWindow window(instance, store, ExceptFilePath());
-    if (!window.Create(cmdShow))
-        return 1;
-
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (!IsDialogMessageW(window.Handle(), &msg)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
+class COptionsApp : public CWinApp {
+public:
+    BOOL InitInstance() override
+    {
+        // One editor at a time: a second start hands the title over to the first.
+        if (HWND running = FindWindowW(OPTIONS_WINDOW_CLASS, nullptr)) {
+            PostMessageW(running, WM_OPTIONS_TAKE_TASK, 0, 0);
+            SetForegroundWindow(running);
+            return FALSE;
         }
+
+        INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_TAB_CLASSES | ICC_STANDARD_CLASSES};
+        InitCommonControlsEx(&controls);
+        m_window = std::make_unique<COptionsWindow>(m_store, ExceptFilePath());
+        if (!m_window->Create(m_nCmdShow)) {
+            m_exitCode = 1;
+            return FALSE;
+        }
+        m_pMainWnd = m_window.get();
+        return TRUE;
     }
-    return static_cast<int>(msg.wParam);
-}
+
+private:
+    CRegistryStore m_store{Win32Registry()};
+    std::unique_ptr<COptionsWindow> m_window;
+};
+
+COptionsApp theApp;
+
+}  // namespace

@@ -1,10 +1,13 @@
 #pragma once
 // The options window: the exception list on one tab, the panel settings and
 // taskbar gestures on the other, Save and Close below. The editing itself is
-// ExceptionListModel's; this class only moves values between it and the controls.
+// ExceptionListModel's; this class only moves values between it and the
+// controls. Its members are defined by concern: OptionsWindow.cpp (messages),
+// OptionsControls.cpp (creating the controls), OptionsPlacement.cpp (layout),
+// OptionsPages.cpp (the pages and the panel settings), OptionsEditor.cpp (the
+// exception list editor) and OptionsSaving.cpp (loading, saving and closing).
 #include <windows.h>
 
-#include <array>
 #include <string>
 
 #include "base/win32/Handles.h"
@@ -12,41 +15,65 @@
 #include "fdoption/core/OptionSettings.h"
 #include "fdoption/win32/OptionsIds.h"
 #include "kit/core/RegistryStore.h"
+#include "kit/win32/Framework.h"
 
-class COptionsWindow {
+class COptionsWindow : public CWnd {
 public:
-    COptionsWindow(HINSTANCE instance, CRegistryStore& store, std::wstring exceptPath);
-    COptionsWindow(const COptionsWindow&) = delete;
-    COptionsWindow& operator=(const COptionsWindow&) = delete;
+    COptionsWindow(CRegistryStore& store, std::wstring exceptPath);
 
-    bool Create(int cmdShow);
-    HWND Handle() const { return m_hwnd; }
+    BOOL Create(int cmdShow);
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    int OnCreate(CREATESTRUCTW* cs) override;
+    void OnClose() override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnSettingChange(UINT flag, const wchar_t* section) override;
+    void OnDisplayChange(int bitsPerPixel, int width, int height) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    // Posted to itself: say what a load found wrong once the window shows.
+    static constexpr UINT WM_OPTIONS_WARN = WM_APP + 2;
+    static constexpr int PAGE_EXCEPTIONS = 0;
+    static constexpr int PAGE_PANEL = 1;
 
+    HWND Item(int id) const { return ::GetDlgItem(m_hWnd, id); }
+
+    // OptionsControls.cpp
     void CreateControls();
     HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, int id, DWORD exStyle = 0);
-    void Layout();
-    void ShowPage(int page);
 
-    void LoadExceptions();
+    // OptionsPlacement.cpp
+    static int CurrentScreenScale();
+    // Full screen below the taskbar, as a Pocket PC dialog is.
+    static RECT ScreenBelowTaskbar(int scale);
+    void FitToScreen();
+    void Layout();
+
+    // OptionsPages.cpp
+    void ShowPage(int page);
+    void ShowSettings();
+    void ReadSettingsFromControls();
+
+    // OptionsEditor.cpp
+    void OnEditorCommand(int id, int code);
     void TakeTaskFromSwitcher();
     void RefreshList();
     void RefreshLine(int index);
     void LoadEditor();
-    void OnCommand(int id, int code);
-    void ReadSettingsFromControls();
+
+    // OptionsSaving.cpp
+    void LoadExceptions();
+    void ShowPendingWarning();
     // False when the user chose to stay.
     bool Save();
     bool ConfirmClose();
     void Message(const std::wstring& text, UINT type) const;
 
-    HINSTANCE m_instance;
     CRegistryStore& m_store;
     std::wstring m_exceptPath;
-    HWND m_hwnd = nullptr;
     int m_scale = 1;
     GdiFont m_font;
 
