@@ -7,6 +7,21 @@ void ExceptionListModel::Reset(std::vector<ExceptionEntry> entries)
     m_modified = false;
 }
 
+void ExceptionListModel::ResetKeepingSelection(std::vector<ExceptionEntry> entries)
+{
+    const std::wstring selected = Selected() ? Selected()->title : std::wstring();
+    const bool hadSelection = Selected() != nullptr;
+    Reset(std::move(entries));
+    if (!hadSelection)
+        return;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].title == selected) {
+            m_selection = static_cast<int>(i);
+            return;
+        }
+    }
+}
+
 void ExceptionListModel::Select(int index)
 {
     m_selection = (index >= 0 && static_cast<std::size_t>(index) < m_entries.size()) ? index : NO_SELECTION;
@@ -19,7 +34,7 @@ const ExceptionEntry* ExceptionListModel::Selected() const
 
 void ExceptionListModel::AddOrSelect(const std::wstring& title)
 {
-    const std::wstring fitted = title.substr(0, EXCEPT_TITLE_MAX);
+    const std::wstring fitted = title.substr(0, SWITCHER_TITLE_MAX);
     if (!fitted.empty()) {
         for (std::size_t i = 0; i < m_entries.size(); ++i) {
             if (m_entries[i].title == fitted) {
@@ -35,16 +50,24 @@ void ExceptionListModel::AddOrSelect(const std::wstring& title)
     m_modified = true;
 }
 
-void ExceptionListModel::SetSelectedTitle(const std::wstring& title)
+bool ExceptionListModel::SetSelectedTitle(const std::wstring& title)
 {
     if (m_selection == NO_SELECTION)
-        return;
-    std::wstring& current = m_entries[static_cast<std::size_t>(m_selection)].title;
-    const std::wstring fitted = title.substr(0, EXCEPT_TITLE_MAX);
+        return false;
+    const std::wstring fitted = title.substr(0, SWITCHER_TITLE_MAX);
+    const std::size_t selected = static_cast<std::size_t>(m_selection);
+    if (!fitted.empty()) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i) {
+            if (i != selected && m_entries[i].title == fitted)
+                return false;
+        }
+    }
+    std::wstring& current = m_entries[selected].title;
     if (current != fitted) {
         current = fitted;
         m_modified = true;
     }
+    return true;
 }
 
 void ExceptionListModel::SetSelectedFlags(bool hide, bool minimise, bool keep)

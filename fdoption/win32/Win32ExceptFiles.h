@@ -10,7 +10,12 @@ public:
     bool Replace(const std::wstring& source, const std::wstring& target) override;
     void Remove(const std::wstring& path) override;
     std::wstring LastErrorText() override;
+    bool LastFailureMayPass() override { return m_mayPass; }
+    void Pause(unsigned milliseconds) override;
 
 private:
+    void Failed(unsigned long error, bool mayPass);
+
     unsigned long m_lastError = 0;
+    bool m_mayPass = false;
 };

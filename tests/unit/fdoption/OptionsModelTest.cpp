@@ -24,6 +24,79 @@ TEST(ExceptionListModel, AddingAKnownTitleSelectsItsFirstRecordInsteadOfAShadowe
     EXPECT_EQ((ExceptionEntry{L"Word", true, false, false}), *model.Selected());
 }
 
+// An edit that is not marked is lost: closing asks nothing and a save skips the list.
+TEST(ExceptionListModel, EveryEditMarksTheListModifiedAndNothingElseDoes)
+{
+    struct Case {
+        const char* name;
+        void (*edit)(ExceptionListModel&);
+        bool modified;
+    };
+    const Case cases[] = {
+        {"flag change", [](ExceptionListModel& m) { m.SetSelectedFlags(true, true, true); }, true},
+        {"title change", [](ExceptionListModel& m) { EXPECT_TRUE(m.SetSelectedTitle(L"Calc")); }, true},
+        {"removal", [](ExceptionListModel& m) { m.RemoveSelected(); }, true},
+        {"new record", [](ExceptionListModel& m) { m.AddOrSelect(L"Word"); }, true},
+        {"same flags", [](ExceptionListModel& m) { m.SetSelectedFlags(false, false, true); }, false},
+        {"same title", [](ExceptionListModel& m) { EXPECT_TRUE(m.SetSelectedTitle(L"Notes")); }, false},
+        {"known title added", [](ExceptionListModel& m) { m.AddOrSelect(L"Calculator"); }, false},
+        {"selection moved", [](ExceptionListModel& m) { m.Select(1); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExceptionListModel model;
+        model.Reset({{L"Notes", false, false, true}, {L"Calculator"}});
+        c.edit(model);
+        EXPECT_EQ(c.modified, model.Modified());
+    }
+}
+
+TEST(ExceptionListModel, RenamingToATitleThatIsListedIsRefused)
+{
+    ExceptionListModel model;
+    model.Reset({{L"Notes", false, false, true}, {L"Calculator"}});
+    model.Select(1);
+    EXPECT_FALSE(model.SetSelectedTitle(L"Notes"));
+    EXPECT_EQ(L"Calculator", model.Selected()->title);
+    EXPECT_FALSE(model.Modified());
+    // Typing passes through other titles on its way: each step is judged alone.
+    EXPECT_TRUE(model.SetSelectedTitle(L"Notes2"));
+    EXPECT_EQ(L"Notes2", model.Selected()->title);
+    // Records without a title yet may be several.
+    model.AddOrSelect(L"");
+    model.AddOrSelect(L"");
+    EXPECT_TRUE(model.SetSelectedTitle(L""));
+}
+
+TEST(ExceptionListModel, TitlesAreCutToWhatTheSwitcherCompares)
+{
+    const std::wstring longTitle(SWITCHER_TITLE_MAX + 20, L'x');
+    const std::wstring cut(SWITCHER_TITLE_MAX, L'x');
+    ExceptionListModel model;
+    model.Reset({{L"Notes"}});
+    model.AddOrSelect(longTitle);
+    EXPECT_EQ(cut, model.Selected()->title);
+    model.AddOrSelect(cut + L"y");
+    EXPECT_EQ(2u, model.Count()) << "the same title once cut";
+
+    model.Select(0);
+    EXPECT_FALSE(model.SetSelectedTitle(longTitle)) << "cut, it is the other record's title";
+    EXPECT_TRUE(model.SetSelectedTitle(std::wstring(100, L'z')));
+    EXPECT_EQ(std::wstring(SWITCHER_TITLE_MAX, L'z'), model.Selected()->title);
+}
+
+TEST(ExceptionListModel, ReloadKeepsTheSelectedTitleSelected)
+{
+    ExceptionListModel model;
+    model.Reset({{L"A"}, {L"B"}});
+    model.Select(1);
+    model.ResetKeepingSelection({{L"New"}, {L"A"}, {L"B"}});
+    EXPECT_EQ(L"B", model.Selected()->title);
+    EXPECT_FALSE(model.Modified());
+    model.ResetKeepingSelection({{L"C"}});
+    EXPECT_EQ(L"C", model.Selected()->title) << "gone: the first record, as after a load";
+}
+
 TEST(ExceptionListModel, RemovingMovesTheSelectionToANeighbour)
 {
     ExceptionListModel model;
