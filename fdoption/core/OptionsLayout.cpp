@@ -27,7 +27,7 @@ OptionsFrameLayout ComputeOptionsFrame(int clientWidth, int clientHeight, int sc
     return layout;
 }
 
-ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale)
+ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale, const std::array<int, 3>& flagWidths)
 {
     const int m = OPTIONS_MARGIN * scale;
     const int row = OPTIONS_ROW_HEIGHT * scale;
@@ -42,10 +42,18 @@ ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale)
     layout.add = MakeRect(left, buttonTop, buttonWidth, buttonHeight);
     layout.remove = MakeRect(left + buttonWidth + m, buttonTop, width - buttonWidth - m, buttonHeight);
 
+    // Each check box gets what its label needs and a third of what is left over,
+    // so a long label never runs under its neighbour. Too little room: equal thirds.
     const int flagTop = buttonTop - m - row;
-    const int flagWidth = width / 3;
-    for (int i = 0; i < 3; ++i)
-        layout.flags[i] = MakeRect(left + i * flagWidth, flagTop, i == 2 ? width - 2 * flagWidth : flagWidth, row);
+    const int needed = flagWidths[0] + flagWidths[1] + flagWidths[2];
+    const bool fits = needed <= width && flagWidths[0] > 0 && flagWidths[1] > 0 && flagWidths[2] > 0;
+    int flagLeft = left;
+    for (int i = 0; i < 3; ++i) {
+        const int share = fits ? flagWidths[i] + (width - needed) / 3 : width / 3;
+        const int flagWidth = i == 2 ? left + width - flagLeft : share;
+        layout.flags[i] = MakeRect(flagLeft, flagTop, flagWidth, row);
+        flagLeft += flagWidth;
+    }
 
     const int editHeight = 20 * scale;
     const int titleTop = flagTop - m - editHeight;
@@ -59,7 +67,7 @@ ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale)
     return layout;
 }
 
-PanelPageLayout ComputePanelPage(const Rect& page, int scale)
+PanelPageLayout ComputePanelPage(const Rect& page, int scale, int gestureNameWidth)
 {
     const int m = OPTIONS_MARGIN * scale;
     const int row = OPTIONS_ROW_HEIGHT * scale;
@@ -85,17 +93,18 @@ PanelPageLayout ComputePanelPage(const Rect& page, int scale)
     }
     layout.gestureLabel = MakeRect(left, top, columnWidth, row);
     top += row;
-    // Landscape columns are narrow: the name goes above its list.
-    const int nameWidth = sideBySide ? columnWidth : 76 * scale;
+    // Landscape columns are narrow: the name goes above its list. Beside it, the
+    // name takes what it needs and the list the rest.
+    const int nameWidth = sideBySide ? columnWidth : gestureNameWidth + m;
     for (std::size_t i = 0; i < GESTURE_COUNT; ++i) {
         if (sideBySide) {
             layout.gestureNames[i] = MakeRect(left, top, nameWidth, row - 2 * scale);
             top += row - 2 * scale;
-            layout.gestureCombos[i] = MakeRect(left, top, columnWidth, comboRow - 2 * scale);
-            top += comboRow - 2 * scale;
+            layout.gestureCombos[i] = MakeRect(left, top, columnWidth, comboRow);
+            top += comboRow;
         } else {
             layout.gestureNames[i] = MakeRect(left, top + (comboRow - row) / 2, nameWidth, row);
-            layout.gestureCombos[i] = MakeRect(left + nameWidth, top, columnWidth - nameWidth, comboRow - 2 * scale);
+            layout.gestureCombos[i] = MakeRect(left + nameWidth, top, columnWidth - nameWidth, comboRow);
             top += comboRow;
         }
     }

@@ -27,7 +27,8 @@ struct PanelPageLayout {
     std::array<Rect, PANEL_SETTING_COUNT> panelChecks;
     Rect gestureLabel;
     std::array<Rect, GESTURE_COUNT> gestureNames;
-    std::array<Rect, GESTURE_COUNT> gestureCombos;  // the closed height of a drop-down list
+    // A closed drop-down list's row: the system gives the list its height for the font, up to this.
+    std::array<Rect, GESTURE_COUNT> gestureCombos;
 };
 
 // Base sizes, multiplied by the scale.
@@ -38,7 +39,9 @@ constexpr int OPTIONS_COMBO_ROW_HEIGHT = 24;
 constexpr int OPTIONS_COMBO_DROP_HEIGHT = 120;
 
 OptionsFrameLayout ComputeOptionsFrame(int clientWidth, int clientHeight, int scale);
-// page: the tab control's display area.
-ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale);
+// page: the tab control's display area. flagWidths: what the hide, minimise and
+// keep check boxes need to show their labels whole; the row shares out the rest.
+ExceptionPageLayout ComputeExceptionPage(const Rect& page, int scale, const std::array<int, 3>& flagWidths);
 // A page wider than high puts the gestures beside the panel settings.
-PanelPageLayout ComputePanelPage(const Rect& page, int scale);
+// gestureNameWidth: what the longest gesture name needs to show whole.
+PanelPageLayout ComputePanelPage(const Rect& page, int scale, int gestureNameWidth);

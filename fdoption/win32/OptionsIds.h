@@ -6,6 +6,11 @@
 constexpr wchar_t OPTIONS_WINDOW_CLASS[] = L"FDOptionWnd";
 constexpr wchar_t OPTIONS_WINDOW_TITLE[] = L"FD Option";
 
+// Held by the running copy: whoever creates it first is the one copy.
+constexpr wchar_t OPTIONS_INSTANCE_MUTEX[] = L"FDOption.Running";
+// Set by the running copy once its window is there to receive a handed-over title.
+constexpr wchar_t OPTIONS_READY_EVENT[] = L"FDOption.Ready";
+
 // Sent to a running instance by a second start: take "Task Ignore" and come forward.
 constexpr UINT WM_OPTIONS_TAKE_TASK = WM_APP + 1;
 

@@ -36,6 +36,7 @@ void COptionsWindow::ShowSettings()
                          m_settings.panelShown[i] ? BST_CHECKED : BST_UNCHECKED);
     for (std::size_t i = 0; i < GESTURE_COUNT; ++i) {
         HWND combo = Item(IDC_GESTURE_FIRST_COMBO + static_cast<int>(i));
+        ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
         for (std::uint32_t code = 0; code < GESTURE_CODE_COUNT; ++code)
             ::SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(GestureCodeMeaning(code).c_str()));
         // An unknown code stays selectable, so a save keeps it.

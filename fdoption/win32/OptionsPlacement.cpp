@@ -1,7 +1,10 @@
-// Where the options window and its controls go, on every screen and after it turns.
+// Where the options window and its controls go, and their redraw after the
+// screen has turned or changed its size.
 #include "fdoption/win32/OptionsWindow.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 #include "base/ScreenScale.h"
 #include "base/ShellContract.h"
@@ -12,6 +15,7 @@ namespace {
 
 void Place(HWND control, const Rect& r)
 {
+    // Drawn afresh by RedrawAll, together with everything else.
     ::MoveWindow(control, r.left, r.top, r.Width(), r.Height(), FALSE);
 }
 
@@ -29,8 +33,19 @@ RECT COptionsWindow::ScreenBelowTaskbar(int scale)
 
 void COptionsWindow::FitToScreen()
 {
-    m_scale = CurrentScreenScale();
-    MoveWindow(ScreenBelowTaskbar(m_scale), TRUE);
+    const int scale = CurrentScreenScale();
+    if (scale != m_scale) {
+        m_scale = scale;
+        ApplyScale();
+    }
+    const RECT target = ScreenBelowTaskbar(m_scale);
+    const RECT now = GetWindowRect();
+    if (!::EqualRect(&now, &target)) {
+        MoveWindow(target, TRUE);  // WM_SIZE lays out and redraws
+        return;
+    }
+    Layout();
+    RedrawAll();
 }
 
 void COptionsWindow::Layout()
@@ -46,25 +61,40 @@ void COptionsWindow::Layout()
     ::SendMessageW(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
     const Rect page = ToRect(display);
 
-    const ExceptionPageLayout ex = ComputeExceptionPage(page, m_scale);
+    static const int FLAG_IDS[3] = {IDC_EXCEPT_HIDE, IDC_EXCEPT_MINIMISE, IDC_EXCEPT_KEEP};
+    std::array<int, 3> flagWidths{};
+    for (int i = 0; i < 3; ++i)
+        flagWidths[i] = m_checkBoxes.WidthFor(Item(FLAG_IDS[i]));
+    const ExceptionPageLayout ex = ComputeExceptionPage(page, m_scale, flagWidths);
     Place(Item(IDC_EXCEPT_LIST), ex.list);
     Place(Item(IDC_EXCEPT_TITLE_LABEL), ex.titleLabel);
     Place(Item(IDC_EXCEPT_TITLE), ex.titleEdit);
-    Place(Item(IDC_EXCEPT_HIDE), ex.flags[0]);
-    Place(Item(IDC_EXCEPT_MINIMISE), ex.flags[1]);
-    Place(Item(IDC_EXCEPT_KEEP), ex.flags[2]);
+    for (int i = 0; i < 3; ++i)
+        Place(Item(FLAG_IDS[i]), ex.flags[i]);
     Place(Item(IDC_EXCEPT_ADD), ex.add);
     Place(Item(IDC_EXCEPT_REMOVE), ex.remove);
 
-    const PanelPageLayout panel = ComputePanelPage(page, m_scale);
+    int gestureNameWidth = 0;
+    for (std::size_t i = 0; i < GESTURE_COUNT; ++i)
+        gestureNameWidth = std::max(gestureNameWidth, TextWidth(Item(IDC_GESTURE_FIRST_NAME + static_cast<int>(i))));
+    const PanelPageLayout panel = ComputePanelPage(page, m_scale, gestureNameWidth);
     Place(Item(IDC_PANEL_LABEL), panel.panelLabel);
     for (std::size_t i = 0; i < PANEL_SETTING_COUNT; ++i)
         Place(Item(IDC_PANEL_FIRST_CHECK + static_cast<int>(i)), panel.panelChecks[i]);
     Place(Item(IDC_GESTURE_LABEL), panel.gestureLabel);
     for (std::size_t i = 0; i < GESTURE_COUNT; ++i) {
         Place(Item(IDC_GESTURE_FIRST_NAME + static_cast<int>(i)), panel.gestureNames[i]);
-        Rect combo = panel.gestureCombos[i];
-        combo.bottom = combo.top + OPTIONS_COMBO_DROP_HEIGHT * m_scale;  // the open list's height
-        Place(Item(IDC_GESTURE_FIRST_COMBO + static_cast<int>(i)), combo);
+        HWND combo = Item(IDC_GESTURE_FIRST_COMBO + static_cast<int>(i));
+        const Rect closed = panel.gestureCombos[i];
+        Rect open = closed;
+        open.bottom = open.top + OPTIONS_COMBO_DROP_HEIGHT * m_scale;  // the open list's height
+        Place(combo, open);
     }
+    m_comboArrows.Place();
+}
+
+void COptionsWindow::RedrawAll()
+{
+    // The window clips its children, so they are named here, frames included.
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }

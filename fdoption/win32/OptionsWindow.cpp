@@ -6,7 +6,7 @@
 #include <utility>
 
 COptionsWindow::COptionsWindow(CRegistryStore& store, std::wstring exceptPath)
-    : m_store(store), m_exceptPath(std::move(exceptPath))
+    : m_store(store), m_document(m_files, std::move(exceptPath))
 {
 }
 
@@ -27,7 +27,7 @@ BOOL COptionsWindow::Create(int cmdShow)
 
 BOOL COptionsWindow::PreTranslateMessage(MSG* msg)
 {
-    // Tab, the arrow keys and Escape for Close, as in a dialog.
+    // Tab, the arrow keys, Enter for Save and Escape for Close, as in a dialog.
     return ::IsDialogMessageW(m_hWnd, msg);
 }
 
@@ -39,8 +39,12 @@ LRESULT COptionsWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_OPTIONS_TAKE_TASK:
         TakeTaskFromSwitcher();
-        ::SetForegroundWindow(m_hWnd);
+        if (m_questions == 0)
+            ::SetForegroundWindow(m_hWnd);
         return 0;
+    case DM_GETDEFID:
+        // What Enter presses wherever the focus is.
+        return MAKELRESULT(IDC_OPTIONS_SAVE, DC_HASDEFID);
     case WM_CTLCOLORSTATIC:
         // Labels and check boxes lie on the tab's page, which a theme paints in the window colour.
         if (::IsAppThemed()) {
@@ -50,6 +54,9 @@ LRESULT COptionsWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        LRESULT result = 0;
+        if (m_checkBoxes.OnNotify(header, &result))
+            return result;
         if (header->idFrom == IDC_OPTIONS_TAB && header->code == TCN_SELCHANGE)
             ShowPage(static_cast<int>(::SendMessageW(header->hwndFrom, TCM_GETCURSEL, 0, 0)));
         return 0;
@@ -61,6 +68,7 @@ LRESULT COptionsWindow::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 int COptionsWindow::OnCreate(CREATESTRUCTW*)
 {
     CreateControls();
+    ApplyScale();
     Layout();
     LoadExceptions();
     m_loadedSettings = LoadOptionSettings(m_store);
@@ -79,7 +87,7 @@ void COptionsWindow::OnClose()
 void COptionsWindow::OnSize(UINT, int, int)
 {
     Layout();
-    Invalidate(TRUE);
+    RedrawAll();
 }
 
 void COptionsWindow::OnSettingChange(UINT, const wchar_t*)
@@ -95,6 +103,7 @@ void COptionsWindow::OnDisplayChange(int, int, int)
 BOOL COptionsWindow::OnCommand(WPARAM wParam, LPARAM)
 {
     const int id = LOWORD(wParam);
+    const int code = HIWORD(wParam);
     switch (id) {
     case IDC_OPTIONS_SAVE:
         Save();
@@ -104,6 +113,11 @@ BOOL COptionsWindow::OnCommand(WPARAM wParam, LPARAM)
         PostMessage(WM_CLOSE);
         return TRUE;
     }
-    OnEditorCommand(id, HIWORD(wParam));
+    if (id >= IDC_GESTURE_FIRST_COMBO && id < IDC_GESTURE_FIRST_COMBO + static_cast<int>(GESTURE_COUNT)) {
+        if (code == CBN_DROPDOWN || code == CBN_CLOSEUP)
+            m_comboArrows.Refresh(Item(id));
+        return TRUE;
+    }
+    OnEditorCommand(id, code);
     return TRUE;
 }

@@ -1,19 +1,23 @@
 #pragma once
 // The options window: the exception list on one tab, the panel settings and
 // taskbar gestures on the other, Save and Close below. The editing itself is
-// ExceptionListModel's; this class only moves values between it and the
-// controls. Its members are defined by concern: OptionsWindow.cpp (messages),
-// OptionsControls.cpp (creating the controls), OptionsPlacement.cpp (layout),
-// OptionsPages.cpp (the pages and the panel settings), OptionsEditor.cpp (the
-// exception list editor) and OptionsSaving.cpp (loading, saving and closing).
+// ExceptionListModel's and the file's ExceptDocument's; this class only moves
+// values between them and the controls. Its members are defined by concern:
+// OptionsWindow.cpp (messages), OptionsControls.cpp (creating the controls),
+// OptionsPlacement.cpp (layout and redraw), OptionsPages.cpp (the pages and the
+// panel settings), OptionsEditor.cpp (the exception list editor) and
+// OptionsSaving.cpp (loading, saving and the questions around them).
 #include <windows.h>
 
 #include <string>
 
 #include "base/win32/Handles.h"
+#include "fdoption/core/ExceptStore.h"
 #include "fdoption/core/ExceptionListModel.h"
 #include "fdoption/core/OptionSettings.h"
 #include "fdoption/win32/OptionsIds.h"
+#include "fdoption/win32/ScaledControls.h"
+#include "fdoption/win32/Win32ExceptFiles.h"
 #include "kit/core/RegistryStore.h"
 #include "kit/win32/Framework.h"
 
@@ -44,6 +48,8 @@ private:
     // OptionsControls.cpp
     void CreateControls();
     HWND AddControl(const wchar_t* cls, const wchar_t* text, DWORD style, int id, DWORD exStyle = 0);
+    // The font and the drawn parts of check boxes and drop-down lists follow the scale.
+    void ApplyScale();
 
     // OptionsPlacement.cpp
     static int CurrentScreenScale();
@@ -51,6 +57,7 @@ private:
     static RECT ScreenBelowTaskbar(int scale);
     void FitToScreen();
     void Layout();
+    void RedrawAll();
 
     // OptionsPages.cpp
     void ShowPage(int page);
@@ -63,23 +70,44 @@ private:
     void RefreshList();
     void RefreshLine(int index);
     void LoadEditor();
+    void BeginTitleEdit();
+    // A rename the list refused: the record gets back the title it had when its
+    // editing began, the editor shows it again, and says why.
+    void KeepListedTitle();
 
     // OptionsSaving.cpp
     void LoadExceptions();
     void ShowPendingWarning();
-    // False when the user chose to stay.
+    // False when nothing or not everything was saved.
     bool Save();
+    bool SaveList();
+    // True when the window may close.
     bool ConfirmClose();
-    void Message(const std::wstring& text, UINT type) const;
+    void DiscardChanges();
+    // A question or a message, with the handed-over title kept waiting until it is answered.
+    int Ask(const std::wstring& text, UINT type);
 
     CRegistryStore& m_store;
-    std::wstring m_exceptPath;
+    CWin32ExceptFiles m_files;
+    ExceptDocument m_document;
     int m_scale = 1;
     GdiFont m_font;
+    CScaledCheckBoxes m_checkBoxes;
+    CComboArrows m_comboArrows;
 
     ExceptionListModel m_model;
     OptionSettings m_loadedSettings;
     OptionSettings m_settings;
     bool m_loadingEditor = false;
     std::wstring m_pendingWarning;
+    // The file could not be read: the warning offers to read it again.
+    bool m_offerReread = false;
+    // The Title field holds a title another record has: the record kept its own.
+    bool m_renameRefused = false;
+    // The record's title when its editing began, for a rename that is refused.
+    std::wstring m_titleBeforeEdit;
+    bool m_modifiedBeforeEdit = false;
+    // Questions open now; a title handed over meanwhile waits in the registry.
+    int m_questions = 0;
+    bool m_titleWaiting = false;
 };

@@ -32,9 +32,10 @@ TEST(OptionsLayout, BothPagesFitWithoutOverlapOnEveryScreen)
 {
     struct Screen {
         int width, height, scale;
+        int comboWidth;  // the closed list shows "3: minimize program" whole; the square is too narrow for it
     };
-    for (const Screen s : {Screen{240, 320, 1}, Screen{480, 640, 2}, Screen{320, 240, 1}, Screen{640, 480, 2},
-                           Screen{240, 240, 1}}) {
+    for (const Screen s : {Screen{240, 320, 1, 120}, Screen{480, 640, 2, 240}, Screen{320, 240, 1, 120},
+                           Screen{640, 480, 2, 240}, Screen{240, 240, 1, 100}}) {
         SCOPED_TRACE(std::to_string(s.width) + "x" + std::to_string(s.height));
         const int clientHeight = s.height - 26 * s.scale;
         const OptionsFrameLayout frame = ComputeOptionsFrame(s.width, clientHeight, s.scale);
@@ -47,11 +48,20 @@ TEST(OptionsLayout, BothPagesFitWithoutOverlapOnEveryScreen)
         page.top += 24 * s.scale;
         page.bottom -= 4 * s.scale;
 
-        const ExceptionPageLayout ex = ComputeExceptionPage(page, s.scale);
+        // "Hide", "Minimize" and "Keep" with their boxes, at 13 px in a font a little wider than Tahoma.
+        const std::array<int, 3> flagWidths{{48 * s.scale, 75 * s.scale, 51 * s.scale}};
+        const ExceptionPageLayout ex = ComputeExceptionPage(page, s.scale, flagWidths);
         ExpectFitted(page, {ex.list, ex.titleLabel, ex.titleEdit, ex.flags[0], ex.flags[1], ex.flags[2], ex.add, ex.remove});
         EXPECT_GE(ex.list.Height(), 3 * 16 * s.scale) << "room for a few lines";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_GE(ex.flags[i].Width(), flagWidths[i]) << "the label of check box " << i << " is whole";
 
-        const PanelPageLayout panel = ComputePanelPage(page, s.scale);
+        const int gestureNameWidth = 76 * s.scale;  // "Tap and hold"
+        const PanelPageLayout panel = ComputePanelPage(page, s.scale, gestureNameWidth);
+        for (const Rect& name : panel.gestureNames)
+            EXPECT_GE(name.Width(), gestureNameWidth) << "each gesture's name is whole";
+        for (const Rect& combo : panel.gestureCombos)
+            EXPECT_GE(combo.Width(), s.comboWidth) << "room for the longest choice";
         std::vector<Rect> controls{panel.panelLabel, panel.gestureLabel};
         controls.insert(controls.end(), panel.panelChecks.begin(), panel.panelChecks.end());
         controls.insert(controls.end(), panel.gestureNames.begin(), panel.gestureNames.end());
