@@ -74,6 +74,8 @@ public:
 };
 
 const std::wstring PATH = L"C:\\Suite\\Except.data";
+const Bytes OLD_LIST = EncodeExceptFile({{L"Old", true, false, false}});
+const std::vector<ExceptionEntry> NEW_LIST{{L"New", false, false, true}};
 
 TEST(ExceptStore, SaveReplacesTheFileAndLeavesNoTemporary)
 {
@@ -98,17 +100,16 @@ TEST(ExceptStore, FailedSaveLeavesTheOldFileAndSaysSo)
                           Case{"replace fails", false, false, true}}) {
         SCOPED_TRACE(c.name);
         FakeFiles fs;
-        const Bytes old = EncodeExceptFile({{L"Old", true, false, false}});
-        fs.files[PATH] = old;
+        fs.files[PATH] = OLD_LIST;
         fs.failWrite = c.failWrite;
         fs.writeLeavesPartialFile = c.partial;
         fs.failReplace = c.failReplace;
 
-        const ExceptSave save = SaveExceptFile(fs, PATH, {{L"New", false, false, true}});
+        const ExceptSave save = SaveExceptFile(fs, PATH, NEW_LIST);
 
         EXPECT_FALSE(save.ok);
         EXPECT_NE(std::wstring::npos, save.error.find(L"Access is denied."));
-        EXPECT_EQ(old, fs.files[PATH]);
+        EXPECT_EQ(OLD_LIST, fs.files[PATH]);
         EXPECT_EQ(0u, fs.files.count(ExceptTempPath(PATH)));
     }
 }
@@ -127,17 +128,14 @@ TEST(ExceptStore, ReplaceHeldOpenByAReaderIsTriedAgainForAMoment)
                           Case{"a lasting failure", 0, true, false, 1}}) {
         SCOPED_TRACE(c.name);
         FakeFiles fs;
-        const Bytes old = EncodeExceptFile({{L"Old", true, false, false}});
-        fs.files[PATH] = old;
+        fs.files[PATH] = OLD_LIST;
         fs.busyReplaces = c.busyReplaces;
         fs.failReplace = c.failForGood;
 
-        const ExceptSave save = SaveExceptFile(fs, PATH, {{L"New", false, false, true}});
-
-        EXPECT_EQ(c.saved, save.ok);
+        EXPECT_EQ(c.saved, SaveExceptFile(fs, PATH, NEW_LIST).ok);
         EXPECT_EQ(c.tries, fs.replaceTries);
         EXPECT_LE(fs.pausedMs, 2500u) << "the user is not kept waiting";
-        EXPECT_EQ(c.saved ? EncodeExceptFile({{L"New", false, false, true}}) : old, fs.files[PATH]);
+        EXPECT_EQ(c.saved ? EncodeExceptFile(NEW_LIST) : OLD_LIST, fs.files[PATH]);
         EXPECT_EQ(0u, fs.files.count(ExceptTempPath(PATH)));
     }
 }
