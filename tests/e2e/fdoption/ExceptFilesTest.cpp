@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/win32/Handles.h"
 #include "e2e.h"
 #include "fdoption/core/ExceptStore.h"
 #include "fdoption/win32/Win32ExceptFiles.h"
@@ -52,51 +53,54 @@ protected:
     CWin32ExceptFiles m_files;
 };
 
-TEST_F(ExceptFiles, SavesWhileTheSwitcherReadsInALoopAllSucceedAndTheReaderNeverFindsTheListMissing)
+TEST_F(ExceptFiles, SavesWhileTheSwitcherReadsOverAndOverAllSucceedAndTheListIsNeverMissing)
 {
     const std::vector<ExceptionEntry> one{{L"Calculator", false, false, true}};
     const std::vector<ExceptionEntry> two{{L"Calculator", false, false, true}, {L"Notes", true, false, false}};
     ASSERT_TRUE(SaveExceptFile(m_files, m_path, one).ok);
 
-    std::atomic<bool> stop{false};
-    std::atomic<int> reads{0}, busy{0}, missing{0}, damaged{0};
+    // A reader that opens the list as the task switcher does, far more often than
+    // any user starts it; and a watcher that only asks whether the file is there,
+    // without opening it, as often as it can.
+    KernelHandle stop(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(stop);
+    std::atomic<int> reads{0}, busy{0}, damaged{0}, looks{0}, missing{0};
     std::thread reader([&] {
-        while (!stop) {
+        do {
             std::size_t records = 0;
-            switch (ReadAsTheSwitcherDoes(m_path, records)) {
-            case ReaderSaw::Busy:
-                ++busy;
-                break;
-            case ReaderSaw::NoFile:
-                ++missing;
-                break;
-            case ReaderSaw::Damaged:
-                ++damaged;
-                break;
-            case ReaderSaw::Records:
-                if (records != 1 && records != 2)
-                    ++damaged;
-                break;
-            }
+            const ReaderSaw saw = ReadAsTheSwitcherDoes(m_path, records);
+            busy += saw == ReaderSaw::Busy ? 1 : 0;
+            missing += saw == ReaderSaw::NoFile ? 1 : 0;
+            damaged += saw == ReaderSaw::Damaged || (saw == ReaderSaw::Records && records != 1 && records != 2) ? 1 : 0;
             ++reads;
+        } while (WaitForSingleObject(stop, 2) == WAIT_TIMEOUT);
+    });
+    std::thread watcher([&] {
+        while (WaitForSingleObject(stop, 0) == WAIT_TIMEOUT) {
+            if (GetFileAttributesW(m_path.c_str()) == INVALID_FILE_ATTRIBUTES)
+                ++missing;
+            ++looks;
         }
     });
-    int failed = 0;
+    // Saves go on until both have met many of them.
+    int saves = 0, failed = 0;
     std::wstring lastError;
-    for (int i = 0; i < 30; ++i) {
-        const ExceptSave save = SaveExceptFile(m_files, m_path, i % 2 ? one : two);
+    const bool met = e2e::WaitUntil([&] {
+        const ExceptSave save = SaveExceptFile(m_files, m_path, ++saves % 2 ? one : two);
         if (!save.ok) {
             ++failed;
             lastError = save.error;
         }
-    }
-    stop = true;
+        return saves >= 30 && reads >= 100 && looks >= 3000;
+    }, 60000);
+    SetEvent(stop);
     reader.join();
+    watcher.join();
 
-    EXPECT_EQ(0, failed) << e2e::Narrow(lastError);
-    EXPECT_GT(reads.load(), 30) << "the reader really ran beside the saves";
+    EXPECT_TRUE(met) << saves << " saves, " << reads.load() << " reads, " << looks.load() << " looks";
+    EXPECT_EQ(0, failed) << "of " << saves << ": " << e2e::Narrow(lastError);
     EXPECT_EQ(0, missing.load()) << "a replace leaves no moment without the list (" << busy.load()
-                                 << " opens found it busy)";
+                                 << " of the reader's opens found it busy)";
     EXPECT_EQ(0, damaged.load()) << "nor a half-written one";
 }
 
