@@ -23,6 +23,8 @@ const wchar_t* const DESKTOP_SHELL_CLASSES[] = {
 const wchar_t SHELL_PROCESS_NAME[] = L"shell32.exe";
 const wchar_t DIALOG_CLASS[] = L"Dialog";
 const wchar_t MEDIA_PLAYER_CLASS_PREFIX[] = L"WMP ";
+// Owner chains are short; the bound only stops a window manager that answers in a loop.
+constexpr std::size_t MAX_OWNER_CHAIN = 16;
 
 template <std::size_t N>
 bool IsOneOf(const std::wstring& text, const wchar_t* const (&names)[N])
@@ -99,9 +101,19 @@ bool IsDesktopShellClass(const std::wstring& className)
 
 void BringTaskForward(WindowSystem& windows, WindowId window)
 {
-    // A desktop leaves a minimised window minimised when it gets the foreground.
-    if (windows.IsWindowMinimized(window))
-        windows.RestoreWindow(window);
+    // A desktop leaves a minimised window minimised when it gets the foreground,
+    // and a window shown over a minimised owner would stand alone: the owners
+    // come back first, outermost first.
+    std::vector<WindowId> chain;
+    for (WindowId w = window; w && chain.size() < MAX_OWNER_CHAIN; w = windows.GetWindowOwner(w)) {
+        if (std::find(chain.begin(), chain.end(), w) != chain.end())
+            break;
+        chain.push_back(w);
+    }
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (windows.IsWindowMinimized(*it))
+            windows.RestoreWindow(*it);
+    }
     windows.SetForegroundWindow(window);
     windows.SetFocus(window);
 }

@@ -41,7 +41,8 @@ std::vector<TaskEntry> BuildMainWindowList(WindowSystem& windows);
 // The desktop's own shell windows (its background and taskbars): never tasks,
 // never closed, like the Today screen.
 bool IsDesktopShellClass(const std::wstring& className);
-// Restores a minimised window, then gives it the foreground and the focus.
+// Restores the window and its owners where minimised, then gives the window the
+// foreground and the focus.
 void BringTaskForward(WindowSystem& windows, WindowId window);
 
 // Posts the closing messages; never waits and never fails visibly.

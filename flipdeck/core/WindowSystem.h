@@ -42,6 +42,8 @@ public:
     // Visible to the window manager but kept off the screen by the desktop.
     virtual bool IsWindowCloaked(WindowId window) = 0;
     virtual bool IsWindowMinimized(WindowId window) = 0;
+    // The window that owns this one, or 0 for an unowned window.
+    virtual WindowId GetWindowOwner(WindowId window) = 0;
     // Texts are cut to TASK_TEXT_CHARS; an unreadable one is empty.
     virtual std::wstring GetWindowTitle(WindowId window) = 0;
     virtual std::wstring GetWindowClass(WindowId window) = 0;

@@ -76,6 +76,11 @@ bool Win32WindowSystem::IsWindowMinimized(WindowId window)
     return ::IsIconic(ToHandle(window));
 }
 
+WindowId Win32WindowSystem::GetWindowOwner(WindowId window)
+{
+    return ToId(::GetWindow(ToHandle(window), GW_OWNER));
+}
+
 std::wstring Win32WindowSystem::GetWindowTitle(WindowId window)
 {
     wchar_t text[TEXT_BUFFER_UNITS] = L"";

@@ -13,6 +13,7 @@ public:
     bool IsWindowVisible(WindowId window) override;
     bool IsWindowCloaked(WindowId window) override;
     bool IsWindowMinimized(WindowId window) override;
+    WindowId GetWindowOwner(WindowId window) override;
     std::wstring GetWindowTitle(WindowId window) override;
     std::wstring GetWindowClass(WindowId window) override;
     std::uint32_t GetWindowExStyle(WindowId window) override;

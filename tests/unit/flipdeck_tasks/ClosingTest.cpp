@@ -109,6 +109,42 @@ TEST_F(Closing, CloseAllButActiveRestoresAMinimisedFirstTask)
     EXPECT_EQ(ws.log, Concat({GenericClose(2), {"restore 1", "foreground 1", "focus 1"}}));
 }
 
+// A question shown by a minimised program stands over nothing: its owners come
+// back first, outermost first, and only the minimised ones.
+TEST_F(Closing, BringingAnOwnedWindowForwardRestoresItsMinimisedOwners)
+{
+    struct Case {
+        const char* name;
+        bool minimized[3];  // the owned window 1, its owner 2, that one's owner 3
+        Log expected;
+    };
+    const Case cases[] = {
+        {"owner and its owner minimised", {false, true, true}, {"restore 3", "restore 2", "foreground 1", "focus 1"}},
+        {"only the outermost minimised", {false, false, true}, {"restore 3", "foreground 1", "focus 1"}},
+        {"the whole chain minimised", {true, true, true}, {"restore 3", "restore 2", "restore 1", "foreground 1", "focus 1"}},
+        {"nothing minimised", {false, false, false}, {"foreground 1", "focus 1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.windows = {{1, L"Save?", L"Dialog"}, {2, L"Notes", L"A"}, {3, L"Notes Main", L"B"}};
+        ws.windows[0].owner = 2;
+        ws.windows[1].owner = 3;
+        for (int i = 0; i < 3; ++i)
+            ws.windows[i].minimized = c.minimized[i];
+        ws.log.clear();
+        BringTaskForward(ws, 1);
+        EXPECT_EQ(ws.log, c.expected);
+    }
+    // A window manager that answers with a loop still ends.
+    ws.windows = {{1, L"A", L"A"}, {2, L"B", L"B"}};
+    ws.windows[0].owner = 2;
+    ws.windows[1].owner = 1;
+    ws.windows[1].minimized = true;
+    ws.log.clear();
+    BringTaskForward(ws, 1);
+    EXPECT_EQ(ws.log, (Log{"restore 2", "foreground 1", "focus 1"}));
+}
+
 TEST_F(Closing, CloseAllProtectsOnAnyMatchingRecordNotOnlyTheFirst)
 {
     ws.windows.insert(ws.windows.begin(), FakeWindow{1, L"Notes", L"A"});

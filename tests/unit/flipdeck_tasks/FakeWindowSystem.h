@@ -17,6 +17,7 @@ struct FakeWindow {
     bool visible = true;
     bool cloaked = false;
     bool minimized = false;
+    WindowId owner = 0;
 };
 
 class FakeWindowSystem : public WindowSystem {
@@ -60,6 +61,7 @@ public:
     bool IsWindowVisible(WindowId id) override { return Find(id) && Find(id)->visible; }
     bool IsWindowCloaked(WindowId id) override { return Find(id) && Find(id)->cloaked; }
     bool IsWindowMinimized(WindowId id) override { return Find(id) && Find(id)->minimized; }
+    WindowId GetWindowOwner(WindowId id) override { return Find(id) ? Find(id)->owner : 0; }
     std::wstring GetWindowTitle(WindowId id) override { return Find(id) ? Find(id)->title : L""; }
     std::wstring GetWindowClass(WindowId id) override { return Find(id) ? Find(id)->className : L""; }
     std::uint32_t GetWindowExStyle(WindowId id) override { return Find(id) ? Find(id)->exStyle : 0; }
