@@ -110,4 +110,27 @@ TEST(SkinImageSet, SkinFileNamesEveryArchiveOfBothKinds)
     EXPECT_TRUE(mask.IsLoaded());
 }
 
+// The mask is bounded by the picture it belongs to, width x height bytes, however
+// large its record: a 3 x 2 picture whose record holds 40 alpha bytes keeps 6.
+TEST(SkinImageSet, MaskedPictureKeepsOneMaskBytePerPixelOfAnOversizedRecord)
+{
+    fixtures::ScratchFolder folder;
+    const fixtures::Bytes png = fixtures::WriteRgbPng(3, 2, {0, 0, 0, 0, 0, 0});
+    fixtures::Bytes alpha = {9, 9, 9, 9};
+    for (int i = 0; i < 40; ++i)
+        alpha.push_back(static_cast<std::uint8_t>(100 + i));
+    SkinImageSet set;
+    set.maskedData = folder.Write("masked.dat", png);
+    set.maskedIndex = folder.Write("masked.idx", IndexBytes({{7, 0, static_cast<int>(png.size())}}));
+    set.alphaData = folder.WriteGzip("alpha.dat", alpha);
+    set.alphaIndex = folder.Write("alpha.idx", IndexBytes({{7, 0, static_cast<int>(alpha.size())}}));
+
+    CPixelImage picture;
+    CAlphaMask mask;
+    ASSERT_TRUE(LoadMaskedPicture(set, 7, picture, mask));
+    ASSERT_EQ(picture.Width() * picture.Height(), 6);
+    ASSERT_EQ(mask.Size(), 6);
+    EXPECT_EQ(fixtures::Bytes(mask.Bytes(), mask.Bytes() + 6), fixtures::Bytes({100, 101, 102, 103, 104, 105}));
+}
+
 }  // namespace
