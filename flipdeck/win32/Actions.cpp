@@ -129,10 +129,14 @@ void CMainFrame::RunSystemCommand(int command)
         break;
     case COMMAND_SOFT_RESET: {
         m_closeOnDeactivate = false;
-        // The panel takes no input and cannot close while the question is open.
-        m_questionOpen = true;
-        const int answer = ShowMessage(SOFT_RESET_QUESTION, SOFT_RESET_CAPTION, MB_YESNO);
-        m_questionOpen = false;
+        int answer = IDNO;
+        {
+            // The panel takes no input and stays while the question is open.
+            NestedLoop loop(*this);
+            m_questionOpen = true;
+            answer = ShowMessage(SOFT_RESET_QUESTION, SOFT_RESET_CAPTION, MB_YESNO);
+            m_questionOpen = false;
+        }
         if (answer == IDYES)
             PlatformRequestRestart();
         PostClose();

@@ -241,10 +241,25 @@ void CMainFrame::OnActivate(UINT state, HWND, BOOL)
 
 void CMainFrame::OnClose()
 {
-    // The question runs inside one of the panel's handlers, which still needs the panel.
-    if (m_questionOpen)
+    if (m_nestedLoops > 0) {
+        m_closePending = true;
         return;
+    }
     CFrameWnd::OnClose();
+}
+
+CMainFrame::NestedLoop::NestedLoop(CMainFrame& frame) : m_frame(frame)
+{
+    ++m_frame.m_nestedLoops;
+}
+
+CMainFrame::NestedLoop::~NestedLoop()
+{
+    if (--m_frame.m_nestedLoops == 0 && m_frame.m_closePending) {
+        m_frame.m_closePending = false;
+        // Posted: the handler that opened the loop still runs on this frame.
+        m_frame.PostClose();
+    }
 }
 
 void CMainFrame::OnSettingChange(UINT flag, const wchar_t*)
@@ -317,6 +332,7 @@ void CMainFrame::OnTimer(UINT_PTR id)
     UINT command = 0;
     if (popup) {
         UpdateAddToException(popup);
+        NestedLoop loop(*this);
         // The chosen command comes back here rather than as a notification, which
         // desktop menus suppress with TPM_NONOTIFY.
         command = static_cast<UINT>(::TrackPopupMenu(popup, TPM_NONOTIFY | TPM_RETURNCMD, pt.x, pt.y, 0, m_hWnd, nullptr));

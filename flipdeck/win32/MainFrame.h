@@ -69,6 +69,20 @@ private:
     void RunSystemCommand(int command);
     void PostClose() { PostMessage(WM_CLOSE); }
 
+    // The hold menu and the question run message loops of their own inside one of
+    // the panel's handlers. While one runs, a request to close is only noted; the
+    // panel closes once the loop has returned and the handler with it.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(CMainFrame& frame);
+        ~NestedLoop();
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+    private:
+        CMainFrame& m_frame;
+    };
+
 public:
     // Shared with the application: the folder-relative start of a program, and the
     // confirmation box with the system box as its fallback.
@@ -112,8 +126,10 @@ private:
     PanelLayout m_layout;
     PanelInput m_input;  // focus, pressed states and the hold menu flag
     bool m_closeOnDeactivate = true;
-    // A confirmation is open: the panel ignores taps, keys and requests to close.
+    // A confirmation is open: the panel ignores taps, keys and deactivations.
     bool m_questionOpen = false;
+    int m_nestedLoops = 0;
+    bool m_closePending = false;
     int m_orientation = 0;
 };
 

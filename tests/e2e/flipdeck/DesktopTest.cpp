@@ -1,9 +1,11 @@
 // The task switcher on a desktop, driven with real X input: a minimised program
 // comes back when its row is tapped, each row shows its program's own icon at
-// the screen's scale, and the panel stays put behind an open question.
+// the screen's scale, and the panel stays put behind the loops it opens: its
+// question and its hold menu.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "PanelRun.h"
@@ -105,20 +107,63 @@ TEST_F(FlipdeckDesktop, EachRowShowsItsProgramsOwnIconAtTheScreensScale)
 
 enum class Skin { Present, Missing };
 
-class FlipdeckQuestion : public FlipdeckDesktop, public testing::WithParamInterface<Skin> {};
+// The panel over two test windows (Bravo in front), with its skin or without, and
+// the message loops it opens inside its own handlers: the question behind the
+// soft reset icon and the hold menu of a task row.
+class FlipdeckLoops : public FlipdeckDesktop {
+protected:
+    void OpenOverTwoWindows(Skin skin)
+    {
+        std::wstring exe = e2e::ProgramPath(L"Flipdeck.exe");
+        if (skin == Skin::Missing) {
+            exe = e2e::CopyProgramAlone(L"Flipdeck.exe", e2e::SkinCopy::Missing);
+            ASSERT_FALSE(exe.empty());
+        }
+        StartWindows({L"Alpha", L"Bravo"});
+        OpenPanel(exe, skin == Skin::Present);
+        m_shell.ClearLog();
+        m_alphaLines = m_apps.LinesOf(0).size();
+    }
+    HWND AskQuestion()
+    {
+        return e2e::RealTap(CommandIconCentre(PANEL_SOFT_RESET)) ? WaitForQuestion() : nullptr;
+    }
+    // A hold on Alpha's row; the release belongs to the menu, which stays open.
+    HWND OpenHoldMenu()
+    {
+        const POINT alpha = RowCentre(2);
+        HWND menu = nullptr;
+        if (!e2e::RealPress(alpha) || !e2e::WaitUntil([&] { return (menu = e2e::VisibleMenu()) != nullptr; }, 3000))
+            return nullptr;
+        return e2e::RealRelease(alpha) ? menu : nullptr;
+    }
+    // Alpha, whose row the hold presses, was brought forward since the panel opened.
+    bool AlphaActivated() const
+    {
+        const std::vector<std::string> lines = m_apps.LinesOf(0);
+        for (size_t i = m_alphaLines; i < lines.size(); ++i)
+            if (lines[i].rfind("ACTIVATE 1", 0) == 0 || lines[i].rfind("ACTIVATE 2", 0) == 0)
+                return true;
+        return false;
+    }
+    // The switcher ended by itself with exit code 0, and no copy of it is left.
+    void ExpectEndedCleanly()
+    {
+        DWORD code = 1;
+        EXPECT_TRUE(m_panelProcess.WaitExit(5000, &code)) << "the switcher is still running";
+        EXPECT_EQ(code, 0u);
+        EXPECT_TRUE(e2e::WaitUntil([] { return e2e::CountProcessesNamed(L"Flipdeck.exe") == 0; }));
+    }
+
+    size_t m_alphaLines = 0;
+};
+
+class FlipdeckQuestion : public FlipdeckLoops, public testing::WithParamInterface<Skin> {};
 
 TEST_P(FlipdeckQuestion, TapsOnThePanelWaitUntilTheQuestionIsAnswered)
 {
-    std::wstring exe = e2e::ProgramPath(L"Flipdeck.exe");
-    if (GetParam() == Skin::Missing) {
-        exe = e2e::CopyProgramAlone(L"Flipdeck.exe", e2e::SkinCopy::Missing);
-        ASSERT_FALSE(exe.empty());
-    }
-    StartWindows({L"Alpha", L"Bravo"});
-    OpenPanel(exe, GetParam() == Skin::Present);
-    m_shell.ClearLog();
-    ASSERT_TRUE(e2e::RealTap(CommandIconCentre(PANEL_SOFT_RESET)));
-    HWND box = WaitForQuestion();
+    OpenOverTwoWindows(GetParam());
+    HWND box = AskQuestion();
     ASSERT_NE(box, nullptr) << "no question";
     const RECT boxRect = e2e::WaitUntilSettled(box);
 
@@ -136,6 +181,11 @@ TEST_P(FlipdeckQuestion, TapsOnThePanelWaitUntilTheQuestionIsAnswered)
         return ::IsWindow(box) && ::IsWindowVisible(box) && ::IsWindow(m_panel) && m_panelProcess.Running() &&
                ::GetForegroundWindow() != m_apps.Window(0);
     }, 500)) << "the question went unanswered, or the panel closed or switched behind it";
+    // The panel owns its question: it takes no input meanwhile, and a tap on it
+    // leaves the question in front.
+    EXPECT_EQ(::GetWindow(box, GW_OWNER), m_panel);
+    EXPECT_FALSE(::IsWindowEnabled(m_panel));
+    EXPECT_EQ(::GetForegroundWindow(), box);
 
     ASSERT_TRUE(e2e::RealTap(AnswerButton(box, IDNO)));
     EXPECT_TRUE(m_panelProcess.WaitExit(5000));
@@ -146,5 +196,67 @@ INSTANTIATE_TEST_SUITE_P(Skin, FlipdeckQuestion, testing::Values(Skin::Present, 
                          [](const testing::TestParamInfo<Skin>& info) {
                              return info.param == Skin::Present ? "Present" : "Missing";
                          });
+
+enum class Loop { Question, HoldMenu };
+enum class Request { Close, Deactivation };
+using LoopCase = std::tuple<Skin, Loop, Request>;
+
+class FlipdeckNestedLoop : public FlipdeckLoops, public testing::WithParamInterface<LoopCase> {};
+
+// A close or a deactivation posted to the panel while a loop of its own runs:
+// the panel stays with its loop, and ends by itself once the loop is over.
+TEST_P(FlipdeckNestedLoop, RequestsToCloseThePanelWaitUntilItsLoopHasReturned)
+{
+    const auto [skin, loop, request] = GetParam();
+    OpenOverTwoWindows(skin);
+    HWND loopWindow = loop == Loop::Question ? AskQuestion() : OpenHoldMenu();
+    ASSERT_NE(loopWindow, nullptr) << (loop == Loop::Question ? "no question" : "no hold menu");
+    if (request == Request::Close)
+        ::PostMessageW(m_panel, WM_CLOSE, 0, 0);
+    else
+        ::PostMessageW(m_panel, WM_ACTIVATE, WA_INACTIVE, 0);
+
+    EXPECT_TRUE(e2e::HoldsFor([&] {
+        return m_panelProcess.Running() && ::IsWindow(m_panel) && ::IsWindowVisible(loopWindow);
+    }, 500)) << "the panel closed under its loop, or the loop ended unanswered";
+    if (loop == Loop::Question)
+        ASSERT_TRUE(e2e::RealTap(AnswerButton(loopWindow, IDNO)));
+    else
+        ASSERT_TRUE(e2e::RealKey("Escape"));
+    ExpectEndedCleanly();
+    EXPECT_FALSE(e2e::HasLine(m_shell.Lines(), "RESTART"));
+    EXPECT_FALSE(AlphaActivated()) << "the held row was acted on";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlipdeckNestedLoop,
+                         testing::Combine(testing::Values(Skin::Present, Skin::Missing),
+                                          testing::Values(Loop::Question, Loop::HoldMenu),
+                                          testing::Values(Request::Close, Request::Deactivation)),
+                         [](const testing::TestParamInfo<LoopCase>& info) {
+                             return std::string(std::get<0>(info.param) == Skin::Present ? "Skinned" : "Skinless") +
+                                    (std::get<1>(info.param) == Loop::Question ? "Question" : "HoldMenu") +
+                                    (std::get<2>(info.param) == Request::Close ? "Close" : "Deactivation");
+                         });
+
+// "Flipdeck.exe -c" closes the window in front: with the hold menu open, that is
+// the panel. The menu stays until it is dismissed, then the switcher ends.
+TEST_F(FlipdeckLoops, CloseSwitchDuringTheHoldMenuEndsTheSwitcherOnceTheMenuIsDismissed)
+{
+    OpenOverTwoWindows(Skin::Present);
+    HWND menu = OpenHoldMenu();
+    ASSERT_NE(menu, nullptr) << "no hold menu";
+    ASSERT_EQ(::GetForegroundWindow(), m_panel);
+    e2e::Process closeSwitch;
+    ASSERT_TRUE(closeSwitch.Start(e2e::ProgramPath(L"Flipdeck.exe"), L"-c"));
+    ASSERT_TRUE(closeSwitch.WaitExit(10000));
+    EXPECT_TRUE(e2e::HoldsFor([&] { return ::IsWindow(m_panel) && ::IsWindowVisible(menu); }, 300))
+        << "the panel closed under its menu";
+
+    ASSERT_TRUE(e2e::RealKey("Escape"));
+    ExpectEndedCleanly();
+    EXPECT_FALSE(e2e::HasLine(m_apps.LinesOf(0), "CLOSE"));
+    EXPECT_FALSE(e2e::HasLine(m_apps.LinesOf(1), "CLOSE"));
+    EXPECT_FALSE(AlphaActivated()) << "the held row was acted on";
+}
 
 }  // namespace

@@ -26,12 +26,6 @@ bool StartedSince(const std::vector<std::string>& lines, size_t from, const std:
     return false;
 }
 
-HWND VisibleMenu()
-{
-    HWND menu = ::FindWindowW(L"#32768", nullptr);
-    return menu && ::IsWindowVisible(menu) ? menu : nullptr;
-}
-
 TEST_F(PanelRealInput, ReleaseOverAnotherRowActivatesThePressedRow)
 {
     // Rows front to back: Charlie, Bravo, Alpha.
@@ -41,7 +35,7 @@ TEST_F(PanelRealInput, ReleaseOverAnotherRowActivatesThePressedRow)
     EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == m_apps.Window(0); }))
         << e2e::Narrow(e2e::WindowTitle(::GetForegroundWindow()));
     EXPECT_TRUE(PanelClosed());
-    EXPECT_FALSE(VisibleMenu()) << "a quick drag opened the hold menu";
+    EXPECT_FALSE(e2e::VisibleMenu()) << "a quick drag opened the hold menu";
 }
 
 TEST_F(PanelRealInput, CloseIconClosesItsTaskWithoutBringingItForward)
@@ -76,7 +70,7 @@ TEST_F(PanelRealInput, HoldOnTodayOpensNoMenuAndActsOnRelease)
     OpenPanel();
     const POINT today = Centre(Row(0));
     ASSERT_TRUE(e2e::RealPress(today));
-    EXPECT_FALSE(e2e::WaitUntil([] { return VisibleMenu() != nullptr; }, 700));
+    EXPECT_FALSE(e2e::WaitUntil([] { return e2e::VisibleMenu() != nullptr; }, 700));
     ASSERT_TRUE(e2e::RealRelease(today));
     EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == m_shell.Today(); }));
     EXPECT_TRUE(PanelClosed());
@@ -90,12 +84,12 @@ TEST_F(PanelRealInput, HoldOnTaskRowOffersAddToExceptionForItsTitle)
     const DWORD pressed = ::GetTickCount();
     ASSERT_TRUE(e2e::RealPress(alpha));
     HWND menu = nullptr;
-    ASSERT_TRUE(e2e::WaitUntil([&] { return (menu = VisibleMenu()) != nullptr; }, 3000)) << "no hold menu";
+    ASSERT_TRUE(e2e::WaitUntil([&] { return (menu = e2e::VisibleMenu()) != nullptr; }, 3000)) << "no hold menu";
     EXPECT_GE(::GetTickCount() - pressed, 300u);
     ASSERT_TRUE(e2e::RealRelease(alpha));
     // The release belongs to the menu: nothing is activated and the menu stays.
     EXPECT_FALSE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == m_apps.Window(0); }, 300));
-    ASSERT_TRUE(VisibleMenu());
+    ASSERT_TRUE(e2e::VisibleMenu());
     const RECT item = e2e::WindowRect(menu);
     ASSERT_TRUE(e2e::RealTap(POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}));
     ExpectHandedToOptions(L"Alpha");

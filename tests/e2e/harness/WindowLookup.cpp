@@ -115,6 +115,12 @@ HWND WaitForSystemBox(DWORD processId, int button, DWORD timeoutMs)
     }, timeoutMs);
 }
 
+HWND VisibleMenu()
+{
+    HWND menu = ::FindWindowW(L"#32768", nullptr);
+    return menu && ::IsWindowVisible(menu) ? menu : nullptr;
+}
+
 bool WaitForOptionsProgram(DWORD timeoutMs)
 {
     return WaitUntil([] { return CountProcessesNamed(L"FD Option.exe") > 0; }, timeoutMs);

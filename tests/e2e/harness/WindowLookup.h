@@ -33,6 +33,8 @@ HWND WaitForPanelWindow(DWORD processId, DWORD timeoutMs = 10000);
 HWND WaitForOtherWindow(DWORD processId, HWND except, DWORD timeoutMs = 10000);
 // A system message box (a dialog with this answer button) of the process.
 HWND WaitForSystemBox(DWORD processId, int button, DWORD timeoutMs = 10000);
+// The popup menu on the screen (a hold menu), or null.
+HWND VisibleMenu();
 // The options program "FD Option.exe" runs.
 bool WaitForOptionsProgram(DWORD timeoutMs = 5000);
 
