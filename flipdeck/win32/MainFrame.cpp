@@ -7,6 +7,7 @@
 #include "flipdeck/win32/PanelGdiSurface.h"
 #include "flipdeck/win32/Win32WindowSystem.h"
 #include "kit/core/DeviceProfile.h"
+#include "kit/win32/BoldText.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/ProgramIcon.h"
 #include "kit/win32/SkinImage.h"
@@ -212,7 +213,7 @@ void CMainFrame::Paint(HDC target)
     ::SetBkMode(dc, TRANSPARENT);
 
     PanelGdiSurface surface(
-        dc, g_nScreenScale, [this](int sheet) { return SheetImage(sheet); },
+        dc, g_nScreenScale, NeedsSyntheticBold(font), [this](int sheet) { return SheetImage(sheet); },
         [this](int task) { return TaskIcon(task); });
     PanelPaintInput in;
     in.layout = &m_layout;

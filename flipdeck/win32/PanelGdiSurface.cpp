@@ -2,6 +2,7 @@
 
 #include "base/win32/Handles.h"
 #include "base/win32/RectConvert.h"
+#include "kit/win32/BoldText.h"
 #include "kit/win32/SkinImage.h"
 
 CSkinImage* PanelGdiSurface::LoadedSheet(int sheet)
@@ -43,8 +44,7 @@ void PanelGdiSurface::DrawLine(Point from, Point to, Color color, int penWidth)
 void PanelGdiSurface::DrawText(const std::wstring& text, const Rect& rect, Color color)
 {
     ::SetTextColor(m_dc, color);
-    RECT rc = ToRECT(rect);
-    ::DrawTextW(m_dc, text.c_str(), static_cast<int>(text.size()), &rc, DT_SINGLELINE | DT_VCENTER);
+    DrawBoldText(m_dc, text, ToRECT(rect), DT_SINGLELINE | DT_VCENTER, m_syntheticBold);
 }
 
 bool PanelGdiSurface::SheetSize(int sheet, int& width, int& height)

@@ -14,8 +14,10 @@ public:
     using SheetLookup = std::function<CSkinImage*(int sheet)>;
     using IconLookup = std::function<HICON(int task)>;
 
-    PanelGdiSurface(HDC dc, int scale, SheetLookup sheets, IconLookup icons)
-        : m_dc(dc), m_scale(scale), m_sheets(std::move(sheets)), m_icons(std::move(icons))
+    // syntheticBold: the selected bold font needs a second pass to show as bold.
+    PanelGdiSurface(HDC dc, int scale, bool syntheticBold, SheetLookup sheets, IconLookup icons)
+        : m_dc(dc), m_scale(scale), m_syntheticBold(syntheticBold), m_sheets(std::move(sheets)),
+          m_icons(std::move(icons))
     {
     }
 
@@ -35,6 +37,7 @@ private:
 
     HDC m_dc;
     int m_scale;
+    bool m_syntheticBold;
     SheetLookup m_sheets;
     IconLookup m_icons;
 };

@@ -3,6 +3,7 @@
 #include "base/ShellContract.h"
 #include "base/win32/RectConvert.h"
 #include "kit/core/DeviceProfile.h"
+#include "kit/win32/BoldText.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/SkinImage.h"
 #include "platform/aygshell/aygshell.h"
@@ -70,12 +71,12 @@ void StretchPicture(HDC dc, const RECT& rc, CSkinImage& picture)
 
 void DrawButtonFace(HDC dc, const MessageBoxButton& button, CSkinImage& picture, HFONT font)
 {
-    RECT rc = ToRECT(button.rect);
+    const RECT rc = ToRECT(button.rect);
     StretchPicture(dc, rc, picture);
     ScopedSelect selectFont(dc, font);
     ::SetTextColor(dc, LABEL_COLOR);
     ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, button.label.c_str(), static_cast<int>(button.label.size()), &rc, DT_CENTER | DT_VCENTER);
+    DrawBoldText(dc, button.label, rc, DT_CENTER | DT_VCENTER, NeedsSyntheticBold(font));
 }
 
 }  // namespace
@@ -173,6 +174,11 @@ SIZE CSkinMessageBox::GetTickBoxPictureSize() const
     return m_tickBox ? SIZE{m_tickBox->Width(), m_tickBox->Height()} : SIZE{0, 0};
 }
 
+SIZE CSkinMessageBox::GetIconPictureSize() const
+{
+    return m_icon ? SIZE{m_icon->Width(), m_icon->Height()} : SIZE{0, 0};
+}
+
 void CSkinMessageBox::Layout()
 {
     MessageBoxLayoutInput input;
@@ -219,8 +225,8 @@ void CSkinMessageBox::Render()
     ::SetBkMode(dc, TRANSPARENT);
     {
         ScopedSelect selectFont(dc, m_captionFont.Get());
-        RECT titleRect{0, 0, width, titleHeight};
-        ::DrawTextW(dc, m_caption.c_str(), static_cast<int>(m_caption.size()), &titleRect, DT_CENTER | DT_VCENTER);
+        const RECT titleRect{0, 0, width, titleHeight};
+        DrawBoldText(dc, m_caption, titleRect, DT_CENTER | DT_VCENTER, NeedsSyntheticBold(m_captionFont.Get()));
     }
 
     AlphaBlendImage(dc, ICON_LEFT * s, (titleHeight - m_icon->Height()) / 2, *m_icon, m_iconMask.Bytes(),
