@@ -49,6 +49,9 @@ public:
     int GetButtonHeight() const;
     // Both halves of the tick box picture; 0 x 0 when it is not loaded.
     SIZE GetTickBoxPictureSize() const;
+    // The icon picture and the bytes of its mask as loaded; 0 when not loaded.
+    SIZE GetIconPictureSize() const;
+    int GetIconMaskSize() const { return m_iconMask.Size(); }
 
     static constexpr UINT_PTR OPEN_TIMER_ID = 9999;
     static constexpr UINT_PTR CLOSE_TIMER_ID = 9998;

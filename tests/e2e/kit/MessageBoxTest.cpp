@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ struct BoxLog {
     RECT text{};
     std::vector<RECT> buttons;
     RECT tickBox{};
+    SIZE icon{};
+    int iconMaskBytes = -1;
     std::vector<LoggedFrame> frames;
 };
 
@@ -54,6 +57,8 @@ BoxLog ParseLog(const std::wstring& path)
             log.buttons.push_back(r);
         else if (std::sscanf(line.c_str(), "TICKBOX %ld %ld %ld %ld", &r.left, &r.top, &r.right, &r.bottom) == 4)
             log.tickBox = r;
+        else if (std::sscanf(line.c_str(), "ICON %ld %ld %d", &log.icon.cx, &log.icon.cy, &log.iconMaskBytes) == 3)
+            continue;
         else if (std::sscanf(line.c_str(), "FRAME %u %ld %ld %ld %ld", &timer, &r.left, &r.top, &r.right, &r.bottom) == 5)
             log.frames.push_back({timer, r});
     }
@@ -436,6 +441,68 @@ TEST(SkinMessageBox, PicturesAreDrawnAtTheScreensScale)
     EXPECT_GT(steps, faceRows * 3 / 5);
     ASSERT_TRUE(e2e::RealRelease(no));
     EXPECT_EQ(box.Finish(), 0x27);
+}
+
+// The probe beside a copy of the skin whose icon masks are records far larger than
+// any icon: 8 records (every icon id at both scales) of a 4-byte prefix and
+// 64 KiB of opaque alpha, stored uncompressed. Empty when the copy failed.
+std::wstring ProbeWithOversizedIconMasks()
+{
+    const std::wstring folder = e2e::ScratchPath(L"msgbox-oversized") + L"\\";
+    const std::wstring skin = folder + L"interfaces\\";
+    ::CreateDirectoryW(folder.c_str(), nullptr);
+    ::CreateDirectoryW(skin.c_str(), nullptr);
+    if (!::CopyFileW(e2e::ProgramPath(L"MsgBoxProbe.exe").c_str(), (folder + L"MsgBoxProbe.exe").c_str(), FALSE))
+        return L"";
+    WIN32_FIND_DATAW found;
+    HANDLE search = ::FindFirstFileW(e2e::ProgramPath(L"interfaces\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return L"";
+    do {
+        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+            ::CopyFileW(e2e::ProgramPath(std::wstring(L"interfaces\\") + found.cFileName).c_str(),
+                        (skin + found.cFileName).c_str(), FALSE);
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+
+    constexpr std::int32_t RECORD = 4 + (64 << 10);
+    std::vector<char> data;
+    std::vector<std::int32_t> index;
+    for (std::int32_t id = 0; id < 8; ++id) {
+        index.insert(index.end(), {id, static_cast<std::int32_t>(data.size()), RECORD});
+        data.insert(data.end(), 4, 0);
+        data.insert(data.end(), RECORD - 4, static_cast<char>(0xFF));
+    }
+    auto write = [](const std::wstring& path, const void* bytes, size_t size) {
+        HANDLE file = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        const bool ok = file != INVALID_HANDLE_VALUE && ::WriteFile(file, bytes, static_cast<DWORD>(size), &written, nullptr) &&
+                        written == size;
+        if (file != INVALID_HANDLE_VALUE)
+            ::CloseHandle(file);
+        return ok;
+    };
+    if (!write(skin + L"MsgAlpha32.dat", data.data(), data.size()) ||
+        !write(skin + L"MsgAlpha32.idx", index.data(), index.size() * sizeof(index[0])))
+        return L"";
+    return folder + L"MsgBoxProbe.exe";
+}
+
+// The icon's mask is bounded by the icon picture, width x height bytes, whatever
+// its record claims and holds.
+TEST(SkinMessageBox, AnOversizedIconMaskKeepsOneBytePerIconPixel)
+{
+    const std::wstring probe = ProbeWithOversizedIconMasks();
+    ASSERT_FALSE(probe.empty()) << "no skin copy";
+    BoxRun box;
+    ASSERT_TRUE(box.Start(Args(STYLE_YESNO, false, false), probe));
+    ASSERT_TRUE(box.WaitOpen());
+    const BoxLog log = box.Log();
+    ASSERT_GT(log.icon.cx, 1);
+    ASSERT_GT(log.icon.cy, 1);
+    EXPECT_EQ(log.iconMaskBytes, log.icon.cx * log.icon.cy);
+    ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.buttons[1]))));
+    EXPECT_EQ(box.Finish(), IDNO_RESULT);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 //   TEXT <left> <top> <right> <bottom> <single line>
 //   BUTTON <left> <top> <right> <bottom> <id>
 //   TICKBOX <left> <top> <right> <bottom>
+//   ICON <picture width> <picture height> <mask bytes>
 //   FRAME <timer id> <left> <top> <right> <bottom>
 //   RESULT <result of one showing>
 #include <windows.h>
@@ -42,6 +43,7 @@ public:
                 button.id);
         const Rect& tick = layout.tickBoxRect;
         Log("TICKBOX %d %d %d %d", tick.left, tick.top, tick.right, tick.bottom);
+        Log("ICON %ld %ld %d", GetIconPictureSize().cx, GetIconPictureSize().cy, GetIconMaskSize());
         return result;
     }
 
