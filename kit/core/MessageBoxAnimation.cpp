@@ -31,6 +31,11 @@ bool MessageBoxAnimation::OpeningTick(int screenWidth)
         m_height += 2 * m_stepY;
         m_y -= m_stepY;
     }
+    // A height that lands on its last step exactly leaves x where the width's
+    // last step left it; the whole box then stands off centre, past the screen's
+    // right edge.
+    if (IsFullSize())
+        m_x = (screenWidth - m_boxWidth) / 2;
     return IsFullSize();
 }
 

@@ -43,6 +43,29 @@ TEST(MessageBoxAnimation, OpensFromScreenCentreToFullSize)
     EXPECT_EQ(animation.Frame().y, 120);
 }
 
+// Heights that are whole multiples of the height's step: the last tick grows the
+// height to its size instead of cutting it short. The box still ends centred and
+// on the screen.
+TEST(MessageBoxAnimation, ABoxWhoseHeightLandsOnItsLastStepEndsCentred)
+{
+    struct Case {
+        int screenWidth, screenHeight, width, height, stepX, stepY;
+    };
+    const Case cases[] = {{240, 320, 236, 120, 8, 4}, {480, 640, 472, 240, 16, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screenWidth);
+        MessageBoxAnimation animation;
+        animation.Start(c.screenWidth, c.screenHeight, c.width, c.height, c.stepX, c.stepY);
+        for (int ticks = 0; !animation.OpeningTick(c.screenWidth); ++ticks)
+            ASSERT_LT(ticks, 100);
+        const MessageBoxFrame f = animation.Frame();
+        EXPECT_EQ(f.x, (c.screenWidth - c.width) / 2);
+        EXPECT_EQ(f.y, (c.screenHeight - c.height) / 2);
+        EXPECT_EQ(f.width, c.width);
+        EXPECT_EQ(f.height, c.height);
+    }
+}
+
 TEST(MessageBoxAnimation, ClosesToItsCentreAndEndsAfterSizeVanishes)
 {
     MessageBoxAnimation animation;
