@@ -85,7 +85,14 @@ MessageBoxLayout ComputeMessageBoxLayout(const MessageBoxLayoutInput& input, ITe
 
     int row = text.bottom + GAP_BELOW_TEXT * s;
     if (input.showTickBox) {
-        layout.tickBoxRect = Rect{text.left, row, TEXT_RIGHT * s, row + TICK_ROW_HEIGHT * s};
+        // The row starts under the text; under a narrow text it starts as far left
+        // as its label needs to end before the right margin, and no further.
+        const int label = measurer.MeasureWrapped(MSGBOX_TICK_LABEL, Rect{0, 0, TEXT_RIGHT * s, 0}).Width();
+        int left = text.left;
+        const int labelFits = TEXT_RIGHT * s - MSGBOX_TICK_LABEL_INDENT * s - label;
+        if (left > labelFits)
+            left = labelFits > TEXT_LEFT * s ? labelFits : TEXT_LEFT * s;
+        layout.tickBoxRect = Rect{left, row, TEXT_RIGHT * s, row + TICK_ROW_HEIGHT * s};
         row += TICK_ROW_HEIGHT * s;
     }
 

@@ -33,6 +33,10 @@ constexpr int MSGBOX_RESULT_NOT_TICKED = 0x20;
 constexpr int MSGBOX_RESULT_NO_SKIN = 48;
 
 constexpr int MSGBOX_BASE_WIDTH = 236;
+// The tick box's label, drawn in the text font MSGBOX_TICK_LABEL_INDENT·s right of
+// the tick box row's left edge.
+constexpr wchar_t MSGBOX_TICK_LABEL[] = L"Don't show this message again.";
+constexpr int MSGBOX_TICK_LABEL_INDENT = 20;
 
 struct MessageBoxButton {
     Rect rect;

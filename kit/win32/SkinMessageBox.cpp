@@ -29,8 +29,6 @@ constexpr int FONT_QUALITY = 5;  // ClearType
 constexpr COLORREF LABEL_COLOR = RGB(78, 78, 78);
 constexpr COLORREF TEXT_COLOR = RGB(0, 0, 0);
 constexpr int ICON_LEFT = 2;
-constexpr int TICK_LABEL_INDENT = 20;
-const wchar_t TICK_BOX_LABEL[] = L"Don't show this message again.";
 
 // The dialog's own border and caption are gone. It stays a popup: a desktop
 // overlapped window would be held at the system's minimum size and could not
@@ -251,8 +249,8 @@ void CSkinMessageBox::Render()
         const int halfWidth = m_tickBox->Width() / 2;
         ::BitBlt(dc, tick.left, tick.top, halfWidth, m_tickBox->Height(), m_tickBox->GetMemDC(),
                  TickBoxSourceX(m_tickBox->Width(), m_ticked != FALSE), 0, SRCCOPY);
-        RECT label{tick.left + TICK_LABEL_INDENT * s, tick.top, tick.right, tick.bottom};
-        ::DrawTextW(dc, TICK_BOX_LABEL, -1, &label, 0);
+        RECT label{tick.left + MSGBOX_TICK_LABEL_INDENT * s, tick.top, tick.right, tick.bottom};
+        ::DrawTextW(dc, MSGBOX_TICK_LABEL, -1, &label, 0);
     }
     m_backBuffer = std::move(bitmap);
 }

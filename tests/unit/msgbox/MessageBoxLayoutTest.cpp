@@ -7,10 +7,12 @@ namespace {
 // Wraps nothing itself: reports the block size the test asks for.
 class FakeMeasurer : public ITextMeasurer {
 public:
-    FakeMeasurer(int lines, int widestLine, int lineHeight = 13)
-        : m_lines(lines), m_widest(widestLine), m_lineHeight(lineHeight) {}
-    Rect MeasureWrapped(const std::wstring&, const Rect& bounds) override
+    FakeMeasurer(int lines, int widestLine, int lineHeight = 13, int tickLabelWidth = 100)
+        : m_lines(lines), m_widest(widestLine), m_lineHeight(lineHeight), m_tickLabel(tickLabelWidth) {}
+    Rect MeasureWrapped(const std::wstring& text, const Rect& bounds) override
     {
+        if (text == MSGBOX_TICK_LABEL)
+            return Rect{bounds.left, bounds.top, bounds.left + m_tickLabel, bounds.top + m_lineHeight};
         return Rect{bounds.left, bounds.top, bounds.left + m_widest, bounds.top + m_lines * m_lineHeight};
     }
     int MeasureLineHeight(const std::wstring&) override { return m_lineHeight; }
@@ -19,6 +21,7 @@ private:
     int m_lines;
     int m_widest;
     int m_lineHeight;
+    int m_tickLabel;
 };
 
 MessageBoxLayout LayOut(int scale, unsigned style, bool tickBox, FakeMeasurer measurer)
@@ -121,6 +124,29 @@ TEST(MessageBoxLayout, TickBoxRowSitsBetweenTextAndButtons)
         EXPECT_EQ(layout.tickBoxRect, (Rect{layout.textRect.left, row, 231 * scale, row + 25 * scale}));
         EXPECT_EQ(layout.buttons[0].rect.top, row + 25 * scale);
         EXPECT_EQ(layout.height, 83 * scale + 25 * scale);
+    }
+}
+
+// Under a narrow text the tick box row would leave its label no room before the
+// right margin: the row starts as far left as the label needs, never left of the
+// text's margin.
+TEST(MessageBoxLayout, TickBoxRowMovesLeftOnlyAsFarAsItsLabelNeeds)
+{
+    struct Case {
+        int scale, textWidth, labelWidth, left;
+    };
+    const Case cases[] = {
+        {1, 100, 136, 68},       // fits under the text: (236 - 100) / 2
+        {1, 40, 136, 75},        // 231 - 20 - 136
+        {2, 80, 272, 150},       // 462 - 40 - 272
+        {1, 40, 220, 15},        // wider than the row can hold: the text margin
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.textWidth);
+        const MessageBoxLayout layout =
+            LayOut(c.scale, MB_STYLE_YESNO, true, FakeMeasurer(1, c.textWidth, 13 * c.scale, c.labelWidth));
+        EXPECT_EQ(layout.tickBoxRect.left, c.left);
+        EXPECT_EQ(layout.tickBoxRect.right, 231 * c.scale);
     }
 }
 
