@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PanelRun.h"
+#include "TextInk.h"
 
 namespace {
 
@@ -87,6 +88,49 @@ TEST_F(PanelPixels, LongTitleFillsTheRowsTextWidth)
     // than a few letters short of its end.
     EXPECT_LE(dark.right, text.right);
     EXPECT_GT(dark.right - text.left, 108 * m_s * 3 / 4) << Text(dark);
+}
+
+// The panel's texts in Tahoma Bold at the screen's scale: each is bold, lies in
+// its cell with background all round, and is cut only where it must be, so a
+// title that fits is drawn whole and a long one keeps the longest head that fits
+// with its dots.
+TEST_F(PanelPixels, TextsAreBoldWholeAndInsideTheirCells)
+{
+    const ScreenCapture shot = Shot();
+    const TextStyle bold{13 * m_s, FW_BOLD, PANEL_BLACK};
+    std::wstring head = LONG_TITLE;
+    while (!head.empty() && TextWidth(head + L"...", bold, 16 * m_s) > 108 * m_s)
+        head.pop_back();
+    RECT options = OptionsRow();
+    options.left += 4 * m_s;
+    struct Case {
+        std::wstring shown;
+        RECT cell;
+        int right;     // where the next picture or the row's end lies
+        int bgColumn;  // a column of background left of the text
+    };
+    const Case cases[] = {
+        {L"Today", RowText(0), Row(0).right, 26 * m_s},
+        {head + L"...", RowText(1), CloseIcon(0).left, 26 * m_s},
+        {L"Alpha", RowText(2), CloseIcon(1).left, 26 * m_s},
+        {L"Option ...", options, options.right, 6 * m_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(e2e::Narrow(c.shown));
+        const RECT area{c.cell.left - 2 * m_s, c.cell.top - 2 * m_s, c.right, c.cell.bottom + 2 * m_s};
+        const RECT drawn = TextBox(shot, area, c.bgColumn);
+        ASSERT_FALSE(IsEmpty(drawn)) << "no text drawn";
+        EXPECT_GE(drawn.left, c.cell.left) << Text(drawn);
+        EXPECT_LE(drawn.right, c.cell.right) << Text(drawn);
+        EXPECT_GT(drawn.top, area.top) << Text(drawn);
+        EXPECT_LT(drawn.bottom, area.bottom) << Text(drawn);
+        // As wide as the text drawn here in Tahoma Bold; a synthesised bold's second
+        // pass adds a pixel.
+        const RECT whole = TextBox(ReferenceText(shot, c.bgColumn, c.shown, c.cell, bold), area, c.bgColumn);
+        EXPECT_NEAR(drawn.left, whole.left, 1) << Text(drawn) << " against " << Text(whole);
+        EXPECT_NEAR(drawn.right, whole.right, 2) << Text(drawn) << " against " << Text(whole);
+        EXPECT_GT(InkOverRegular(shot, c.bgColumn, c.shown, c.cell, area, bold), 1.25) << "not bold";
+    }
 }
 
 TEST_F(PanelPixels, CloseIconsSitInTheMiddleOfTheirRows)

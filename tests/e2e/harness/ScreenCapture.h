@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "snapframe/ScreenCapture.h"
@@ -26,6 +27,11 @@ public:
             return;
         for (size_t i = 0; i < m_pixels.size(); ++i)
             m_pixels[i] = RGB(image.pixels[3 * i], image.pixels[3 * i + 1], image.pixels[3 * i + 2]);
+    }
+    // A picture made elsewhere: pixels row by row, rc's size.
+    ScreenCapture(const RECT& rc, std::vector<COLORREF> pixels) : m_rect(rc), m_pixels(std::move(pixels))
+    {
+        m_pixels.resize(static_cast<size_t>(Width()) * Height(), CLR_INVALID);
     }
     // Coordinates relative to the captured rectangle's top-left corner.
     COLORREF At(int x, int y) const

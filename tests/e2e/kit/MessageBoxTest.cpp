@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ScreenCapture.h"
+#include "TextInk.h"
 #include "e2e.h"
 
 namespace {
@@ -97,8 +98,13 @@ public:
             }
             return false;
         });
-        // The last paint of the full box lands after the last move.
-        return open && e2e::WaitUntil([&] { return ScreenCapture(Rect()).At(0, m_log_.height - 1) == RGB(0, 0, 0); });
+        // The last paint of the full box lands after the last move: its black frame
+        // round a white body, where a window not yet painted is black throughout.
+        return open && e2e::WaitUntil([&] {
+            const ScreenCapture shot(Rect());
+            return shot.At(0, m_log_.height - 1) == RGB(0, 0, 0) &&
+                   shot.At(m_log_.width / 2, m_log_.height - 2) == RGB(255, 255, 255);
+        });
     }
     int Finish(DWORD timeoutMs = 5000)
     {
@@ -441,6 +447,75 @@ TEST(SkinMessageBox, PicturesAreDrawnAtTheScreensScale)
     EXPECT_GT(steps, faceRows * 3 / 5);
     ASSERT_TRUE(e2e::RealRelease(no));
     EXPECT_EQ(box.Finish(), 0x27);
+}
+
+// The box's texts in Tahoma at the screen's scale: the caption and the button
+// labels bold, and every text inside its cell with background all round and
+// drawn whole, the tick box label included.
+TEST(SkinMessageBox, TextsLieWholeInTheirCellsAndCaptionAndButtonsAreBold)
+{
+    const int s = e2e::ScreenScale();
+    const std::wstring caption = L"Flipdeck";
+    const std::wstring text = L"All unsaved data will lost. Do you really want to soft reset your Pocket PC?";
+    const std::wstring tickLabel = L"Don't show this message again.";
+    for (const std::wstring& message : {text, std::wstring(L"Close all tasks?")}) {
+        SCOPED_TRACE(e2e::Narrow(message));
+        BoxRun box;
+        ASSERT_TRUE(box.Start(Args(STYLE_YESNO, true, false) + L" caption=" + caption + L" \"text=" + message + L"\""));
+        ASSERT_TRUE(box.WaitOpen());
+        const BoxLog log = box.Log();
+        ASSERT_EQ(log.buttons.size(), 2u);
+        const ScreenCapture shot(box.Rect());
+        const int w = shot.Width();
+        const COLORREF labelColor = RGB(78, 78, 78);
+        struct Case {
+            std::wstring shown;
+            RECT rect;  // where the box draws it
+            RECT cell;  // what it must stay inside
+            TextStyle style;
+            int bgColumn;
+        };
+        const RECT tick = log.tickBox;
+        std::vector<Case> cases = {
+            {caption, RECT{0, 0, w, log.titleHeight}, RECT{22 * s, 0, w - 2 * s, log.titleHeight - s},
+             TextStyle{13 * s, FW_BOLD, labelColor, DT_CENTER | DT_VCENTER}, 21 * s},
+            {message, log.text, RECT{2 * s, log.text.top, w - 2 * s, tick.top},
+             TextStyle{13 * s, FW_NORMAL, RGB(0, 0, 0), DT_WORDBREAK}, s + 1},
+            {tickLabel, RECT{tick.left + 20 * s, tick.top, tick.right, tick.bottom},
+             RECT{tick.left + 19 * s, tick.top, w - 2 * s, tick.bottom}, TextStyle{13 * s, FW_NORMAL, RGB(0, 0, 0), 0},
+             s + 1},
+        };
+        if (log.text.bottom - log.text.top < 20 * s) {
+            // One line is centred across the whole box.
+            cases[1].rect = RECT{0, log.text.top, w, log.text.bottom};
+            cases[1].style.format = DT_CENTER;
+        }
+        const wchar_t* labels[] = {L"Yes", L"No"};
+        for (int i = 0; i < 2; ++i) {
+            const RECT& b = log.buttons[i];
+            cases.push_back({labels[i], b, RECT{b.left + 2 * s, b.top + 2 * s, b.right - 2 * s, b.bottom - 2 * s},
+                             TextStyle{15 * s, FW_BOLD, labelColor, DT_CENTER | DT_VCENTER}, b.left + 3 * s});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(e2e::Narrow(c.shown));
+            const RECT drawn = TextBox(shot, c.cell, c.bgColumn);
+            ASSERT_FALSE(IsEmpty(drawn)) << "no text drawn";
+            EXPECT_GT(drawn.left, c.cell.left) << Text(drawn) << " in " << Text(c.cell);
+            EXPECT_LT(drawn.right, c.cell.right) << Text(drawn) << " in " << Text(c.cell);
+            EXPECT_GT(drawn.top, c.cell.top) << Text(drawn) << " in " << Text(c.cell);
+            EXPECT_LT(drawn.bottom, c.cell.bottom) << Text(drawn) << " in " << Text(c.cell);
+            const RECT whole = TextBox(ReferenceText(shot, c.bgColumn, c.shown, c.rect, c.style), c.cell, c.bgColumn);
+            EXPECT_NEAR(drawn.right - drawn.left, whole.right - whole.left, 2)
+                << Text(drawn) << " against " << Text(whole);
+            const double ink = InkOverRegular(shot, c.bgColumn, c.shown, c.rect, c.cell, c.style);
+            if (c.style.weight == FW_BOLD)
+                EXPECT_GT(ink, 1.25) << "not bold";
+            else
+                EXPECT_NEAR(ink, 1.0, 0.1);
+        }
+        ASSERT_TRUE(e2e::RealTap(box.Screen(Centre(log.buttons[1]))));
+        EXPECT_EQ(box.Finish(), 0x27);
+    }
 }
 
 // The probe beside a copy of the skin whose icon masks are records far larger than
