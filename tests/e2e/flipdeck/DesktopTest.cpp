@@ -80,6 +80,28 @@ TEST_F(FlipdeckDesktop, TappingAMinimisedProgramRestoresItInFront)
     }));
 }
 
+// A program minimised with its question still up: tapping the question's row
+// brings the question forward over its owner, restored, not over nothing.
+TEST_F(FlipdeckDesktop, TappingAWindowWhoseOwnerIsMinimisedRestoresTheOwner)
+{
+    StartAppWindows({{L"Alpha"}, {L"Alpha Question", L"TestAppWindow", 0, 0}});
+    HWND owner = m_apps.Window(0), question = m_apps.Window(1);
+    ASSERT_EQ(::GetWindow(question, GW_OWNER), owner);
+    ::ShowWindow(owner, SW_MINIMIZE);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ::IsIconic(owner) != FALSE; }));
+    // Minimising hides what the window owns; the program shows its question again.
+    ::ShowWindow(question, SW_SHOWNOACTIVATE);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ::IsWindowVisible(question) != FALSE; }));
+
+    OpenPanel();
+    // Rows: Today, the question (an owned window lies above its owner), Alpha.
+    ASSERT_TRUE(e2e::RealTap(RowCentre(1)));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == question && !::IsIconic(owner); }))
+        << "foreground " << e2e::Narrow(e2e::WindowTitle(::GetForegroundWindow())) << ", owner iconic "
+        << ::IsIconic(owner);
+    EXPECT_TRUE(m_panelProcess.WaitExit(5000));
+}
+
 TEST_F(FlipdeckDesktop, EachRowShowsItsProgramsOwnIconAtTheScreensScale)
 {
     ASSERT_TRUE(m_apps.Start({{L"Alpha"}}));

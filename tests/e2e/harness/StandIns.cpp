@@ -64,6 +64,8 @@ bool TestApp::Start(const std::vector<TestWindow>& windows, bool keepOpen)
         wchar_t style[32];
         std::swprintf(style, 32, L"0x%lx", static_cast<unsigned long>(w.exStyle));
         args += L" --window \"" + w.title + L"\" \"" + w.cls + L"\" " + style;
+        if (w.owner >= 0)
+            args += L" --owned-by " + std::to_wstring(w.owner);
     }
     if (!m_process.Start(DriverDir() + L"TestApp.exe", args))
         return false;

@@ -38,6 +38,7 @@ struct TestWindow {
     std::wstring title;
     std::wstring cls = L"TestAppWindow";
     DWORD exStyle = 0;
+    int owner = -1;  // index of an earlier window that owns this one
 };
 
 // TestApp.exe: windows created in the order given, the last one in front.

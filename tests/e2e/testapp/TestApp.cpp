@@ -2,8 +2,9 @@
 // title, class and extended style; what matters to closing and switching is
 // appended, in order, to a log file the test driver reads.
 //
-//   TestApp.exe --log PATH [--keep-open] --window TITLE CLASS EXSTYLE [--window ...]
+//   TestApp.exe --log PATH [--keep-open] --window TITLE CLASS EXSTYLE [--owned-by I] [--window ...]
 //
+// --owned-by I makes the window before it owned by window I, listed earlier.
 // Windows are created in the order given, each brought to the front, so the
 // last one listed ends up in front. Log lines, prefixed with the window's index:
 //   <i> HWND <hex>              once per window after start-up, then READY
@@ -31,6 +32,7 @@ struct WindowPlan {
     std::wstring title;
     std::wstring cls;
     DWORD exStyle = 0;
+    int owner = -1;
     HWND hwnd = nullptr;
 };
 
@@ -119,6 +121,8 @@ bool ParseArguments()
             plan.exStyle = static_cast<DWORD>(std::wcstoul(argv[i + 3], nullptr, 0));
             g_windows.push_back(plan);
             i += 3;
+        } else if (std::wcscmp(argv[i], L"--owned-by") == 0 && i + 1 < argc && !g_windows.empty()) {
+            g_windows.back().owner = static_cast<int>(std::wcstol(argv[++i], nullptr, 10));
         }
     }
     ::LocalFree(argv);
@@ -152,11 +156,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
                 return 3;
         }
         int offset = static_cast<int>(i % 8) * 8;
+        const HWND owner = plan.owner >= 0 && static_cast<size_t>(plan.owner) < i ? g_windows[plan.owner].hwnd : nullptr;
         // The extended style is applied after creation too: bits such as 0x80000000
         // are not creation styles on a desktop but must read back from GWL_EXSTYLE.
         plan.hwnd = ::CreateWindowExW(plan.exStyle & 0x7FFFFFFF, plan.cls.c_str(), plan.title.c_str(),
                                       WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, offset,
-                                      30 + offset, screenWidth * 3 / 4, screenHeight / 2, nullptr, nullptr,
+                                      30 + offset, screenWidth * 3 / 4, screenHeight / 2, owner, nullptr,
                                       instance, nullptr);
         if (!plan.hwnd)
             return 4;
