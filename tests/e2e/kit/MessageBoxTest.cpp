@@ -325,10 +325,13 @@ TEST(SkinMessageBox, RecentresAtFullSizeAfterTheScreenChangesSize)
     ASSERT_TRUE(box.WaitOpen());
     const BoxLog log = box.Log();
     {
+        // The screen turned; 320 x 240, which the desktop has no turned mode for,
+        // grows to 640 x 480 instead.
+        const SIZE next = screen.cx > screen.cy ? SIZE{640, 480} : SIZE{screen.cy, screen.cx};
         e2e::ScreenSizeChange change;
-        ASSERT_TRUE(change.Switch(screen.cy, screen.cx));
-        const RECT expected{(screen.cy - log.width) / 2, (screen.cx - log.height) / 2,
-                            (screen.cy - log.width) / 2 + log.width, (screen.cx - log.height) / 2 + log.height};
+        ASSERT_TRUE(change.Switch(next.cx, next.cy));
+        const RECT expected{(next.cx - log.width) / 2, (next.cy - log.height) / 2,
+                            (next.cx - log.width) / 2 + log.width, (next.cy - log.height) / 2 + log.height};
         EXPECT_TRUE(e2e::WaitUntil([&] { return Text(box.Rect()) == Text(expected); }))
             << Text(box.Rect()) << " instead of " << Text(expected);
         EXPECT_TRUE(box.StillOpenAfter(100));
