@@ -7,7 +7,7 @@ GestureMachine::GestureMachine(IGestureHost& host, int scale, int screenWidth)
 {
 }
 
-HookResponse GestureMachine::OnButtonDown(Point point)
+HookResponse GestureMachine::OnButtonDown(Point point, PressSource source)
 {
     HookResponse response;
     response.passOn = true;
@@ -15,6 +15,7 @@ HookResponse GestureMachine::OnButtonDown(Point point)
         return response;
 
     m_pressed = true;
+    m_pressFromInput = source == PressSource::Input;
     response.holdTimer = HoldTimerChange::Start;
     // A hold whose release never came back: this press only ends it.
     if (m_holdFired) {

@@ -39,11 +39,15 @@ struct HookResponse {
     bool passOn = false; // hand the message to the taskbar's procedure; else answer 0
 };
 
+// How a press reached the taskbar. Automation and accessibility tools post
+// the button messages; the physical button then says nothing of the gesture.
+enum class PressSource { Input, Posted };
+
 class GestureMachine {
 public:
     GestureMachine(IGestureHost& host, int scale, int screenWidth);
 
-    HookResponse OnButtonDown(Point point);
+    HookResponse OnButtonDown(Point point, PressSource source = PressSource::Input);
     HookResponse OnButtonUp(Point point);
     HookResponse OnHoldTimer();
     // Only SETTINGCHANGE_RESET moves the hot area; the scale stays as at start-up.
@@ -56,6 +60,10 @@ public:
     bool Pressed() const { return m_pressed; }
     bool HoldFired() const { return m_holdFired; }
     bool HoldLaunched() const { return m_holdLaunched; }
+    // A window that takes the foreground during a press (the panel a hold
+    // opened) also takes its release; for a press from input, the lifted
+    // button then ends the gesture. A posted press has its posted release.
+    bool WatchesRelease() const { return m_pressed && m_pressFromInput; }
 
 private:
     void PerformGestureAction(const wchar_t* valueName, HookResponse& response);
@@ -67,4 +75,5 @@ private:
     bool m_pressed = false;
     bool m_holdFired = false;
     bool m_holdLaunched = false;
+    bool m_pressFromInput = false;
 };

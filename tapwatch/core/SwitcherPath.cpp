@@ -1,5 +1,10 @@
 #include "tapwatch/core/SwitcherPath.h"
 
+namespace {
+// The folder's length in a module's file name: where its last '\' is; npos when there is none.
+std::size_t FolderLength(std::wstring_view moduleFileName) { return moduleFileName.rfind(L'\\'); }
+} // namespace
+
 bool BuildSwitcherPath(bool moduleKnown, std::wstring_view moduleFileName, wchar_t* buffer,
                        std::size_t capacity)
 {
@@ -9,7 +14,7 @@ bool BuildSwitcherPath(bool moduleKnown, std::wstring_view moduleFileName, wchar
 
     std::wstring_view folder;
     if (moduleKnown) {
-        const std::size_t slash = moduleFileName.rfind(L'\\');
+        const std::size_t slash = FolderLength(moduleFileName);
         if (slash != std::wstring_view::npos)
             folder = moduleFileName.substr(0, slash);
     }
@@ -24,4 +29,14 @@ bool BuildSwitcherPath(bool moduleKnown, std::wstring_view moduleFileName, wchar
         buffer[n++] = c;
     buffer[n] = L'\0';
     return true;
+}
+
+std::wstring FileBesideModule(std::wstring_view moduleFileName, std::wstring_view fileName)
+{
+    const std::size_t slash = FolderLength(moduleFileName);
+    if (slash == std::wstring_view::npos)
+        return {};
+    std::wstring path(moduleFileName.substr(0, slash + 1));
+    path += fileName;
+    return path;
 }

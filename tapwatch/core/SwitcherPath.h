@@ -1,6 +1,8 @@
 #pragma once
-// Where the task switcher lives: beside the hook's own executable.
+// Files beside a module: the task switcher beside the hook, the hook beside
+// Tapwatch. Nothing is ever looked for on a search path.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 constexpr std::size_t SWITCHER_PATH_CAPACITY = 260; // characters, terminator included
@@ -12,3 +14,6 @@ constexpr wchar_t SWITCHER_FILE_NAME[] = L"\\Flipdeck.Exe";
 // fit, buffer holds an empty string and the result is false: nothing is started.
 bool BuildSwitcherPath(bool moduleKnown, std::wstring_view moduleFileName, wchar_t* buffer,
                        std::size_t capacity);
+
+// fileName in the folder of moduleFileName; empty when that name has no folder.
+std::wstring FileBesideModule(std::wstring_view moduleFileName, std::wstring_view fileName);

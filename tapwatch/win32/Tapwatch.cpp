@@ -8,7 +8,7 @@
 
 #include "base/win32/Handles.h"
 #include "tapwatch/core/CommandLine.h"
-#include "tapwatch/core/HotArea.h"
+#include "tapwatch/core/SwitcherPath.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
 
@@ -29,35 +29,40 @@ HINSTANCE g_instance = nullptr;
 HWND g_hookWindow = nullptr;
 HWND g_taskbar = nullptr;
 bool g_taskbarFoundAtStart = false;
-bool g_hooked = false; // the taskbar's previous procedure is held by the DLL
-HANDLE g_sharedMapping = nullptr;
-HookShared* g_shared = nullptr;
+// The hook DLL beside this program, loaded by its full path.
+HMODULE g_hookDll = nullptr;
+// The DLL's last answer: the taskbar's procedure before the subclass, 0 while
+// the DLL does not hold the taskbar.
+DWORD_PTR g_previousProc = 0;
+
+bool Hooked() { return g_previousProc != 0; }
 
 // Runs a command on the taskbar's thread: the hook loads the DLL there for
-// the time of one sent message.
+// the time of one sent message, which also tells the DLL who its owner is.
 void SendHookCommand(HookCommand command)
 {
-    if (!g_taskbar || !g_shared)
+    if (!g_taskbar || !g_hookDll)
         return;
-    HMODULE dll = ::GetModuleHandleW(HOOK_DLL_NAME);
-    FARPROC exported = dll ? ::GetProcAddress(dll, HOOK_PROC_EXPORT) : nullptr;
+    FARPROC exported = ::GetProcAddress(g_hookDll, HOOK_PROC_EXPORT);
     auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(exported));
     const DWORD thread = ::GetWindowThreadProcessId(g_taskbar, nullptr);
     if (!proc || !thread)
         return;
-    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, proc, dll, thread);
+    HHOOK hook = ::SetWindowsHookExW(WH_CALLWNDPROC, proc, g_hookDll, thread);
     if (!hook)
         return;
-    DWORD_PTR result = 0;
-    ::SendMessageTimeoutW(g_taskbar, ::RegisterWindowMessageW(HOOK_CONTROL_MESSAGE), command, 0,
-                          SMTO_ABORTIFHUNG, COMMAND_TIMEOUT_MS, &result);
+    DWORD_PTR previous = 0;
+    if (!::SendMessageTimeoutW(g_taskbar, ::RegisterWindowMessageW(HOOK_CONTROL_MESSAGE), command,
+                               static_cast<LPARAM>(::GetCurrentProcessId()), SMTO_ABORTIFHUNG, COMMAND_TIMEOUT_MS,
+                               &previous))
+        previous = 0;
     ::UnhookWindowsHookEx(hook);
-    g_hooked = g_shared->previousProc != 0;
+    g_previousProc = previous;
 }
 
 void Hook()
 {
-    if (g_hooked)
+    if (Hooked())
         return;
     g_taskbar = ::FindWindowW(TASKBAR_CLASS, nullptr);
     if (g_taskbar)
@@ -68,7 +73,7 @@ void Hook()
 // a 64-bit procedure keeps its low half in the DWORD.
 void RecordOldProc()
 {
-    WriteFlipdeckDword(L"OldProc", g_shared ? static_cast<DWORD>(g_shared->previousProc) : 0);
+    WriteFlipdeckDword(L"OldProc", static_cast<DWORD>(g_previousProc));
 }
 
 VOID CALLBACK RehookTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD)
@@ -79,18 +84,16 @@ VOID CALLBACK RehookTimerProc(HWND hwnd, UINT, UINT_PTR, DWORD)
     if (!::IsWindow(g_taskbar)) {
         // The shell was restarted: its new taskbar has never seen the hook,
         // and the old one took its subclass with it.
-        g_hooked = false;
-        if (g_shared)
-            g_shared->previousProc = 0;
+        g_previousProc = 0;
         Hook();
-        if (g_hooked)
+        if (Hooked())
             RecordOldProc();
         return;
     }
     // A copy of the hook from another folder may have held the taskbar until now.
-    const bool wasHooked = g_hooked;
+    const bool wasHooked = Hooked();
     SendHookCommand(HOOK_REHOOK);
-    if (g_hooked && !wasHooked)
+    if (Hooked() && !wasHooked)
         RecordOldProc();
 }
 
@@ -118,9 +121,9 @@ LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         return 0;
     }
     case WM_DESTROY:
-        if (g_hooked)
+        if (Hooked())
             SendHookCommand(HOOK_DETACH);
-        g_hooked = false;
+        g_previousProc = 0;
         ::KillTimer(hwnd, REHOOK_TIMER_ID);
         ::PostQuitMessage(0);
         return 0;
@@ -128,32 +131,15 @@ LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-// Tapwatch's folder + "\Flipdeck.Exe", empty when it does not fit.
-void ComputeSwitcherPath(wchar_t* path)
+// The hook DLL beside this program; empty when the program's own path is
+// not known in full. It is never looked for anywhere else.
+std::wstring HookDllPath()
 {
     static wchar_t module[MODULE_NAME_CHARS];
     const DWORD length = ::GetModuleFileNameW(nullptr, module, MODULE_NAME_CHARS);
-    if (length >= MODULE_NAME_CHARS) {
-        path[0] = L'\0'; // cut short: no usable folder
-        return;
-    }
-    BuildSwitcherPath(length != 0, std::wstring_view(module, length), path, SWITCHER_PATH_CAPACITY);
-}
-
-bool CreateShared(int scale)
-{
-    g_sharedMapping = ::CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(HookShared),
-                                           HOOK_SHARED_NAME);
-    if (!g_sharedMapping)
-        return false;
-    g_shared = static_cast<HookShared*>(::MapViewOfFile(g_sharedMapping, FILE_MAP_WRITE, 0, 0, sizeof(HookShared)));
-    if (!g_shared)
-        return false;
-    ComputeSwitcherPath(g_shared->switcherPath);
-    g_shared->scale = scale;
-    g_shared->ownerProcessId = ::GetCurrentProcessId();
-    g_shared->previousProc = 0;
-    return true;
+    if (length == 0 || length >= MODULE_NAME_CHARS)
+        return {};
+    return FileBesideModule(std::wstring_view(module, length), HOOK_DLL_NAME);
 }
 
 // Sends the running copy its Exit command and waits until it has ended, so
@@ -189,11 +175,18 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
         return StopRunningCopy();
     if (::FindWindowW(HOOK_WINDOW_CLASS, nullptr))
         return 0;
+    // The window above appears only later: of copies started together, the
+    // one that creates the mutex runs.
+    const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, HOOK_INSTANCE_MUTEX);
+    const bool first = mutex != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS;
+    const KernelHandle instanceMutex(mutex);
+    if (!first)
+        return 0;
 
-    const int scale = ScaleForScreenHeight(::GetSystemMetrics(SM_CYSCREEN));
-    CreateShared(scale);
     // Keeps the DLL's hook procedure at hand for SetWindowsHookEx.
-    ::LoadLibraryW(HOOK_DLL_NAME);
+    const std::wstring hookDll = HookDllPath();
+    if (!hookDll.empty())
+        g_hookDll = ::LoadLibraryW(hookDll.c_str());
 
     g_instance = instance;
     WNDCLASSW wc{};

@@ -5,26 +5,31 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include <optional>
+#include <memory>
 
+#include "base/ScreenScale.h"
 #include "base/win32/Handles.h"
 #include "base/win32/RectConvert.h"
 #include "tapwatch/core/GestureMachine.h"
+#include "tapwatch/core/SwitcherPath.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
 
 namespace {
 
 constexpr int TITLE_CHARS = 64;
+constexpr DWORD MODULE_NAME_CHARS = 32768;
 // Beside the hold timer on the taskbar, while the stylus is down in the corner.
 constexpr UINT_PTR RELEASE_WATCH_TIMER_ID = HOLD_TIMER_ID + 1;
 constexpr UINT RELEASE_WATCH_MS = 50;
 
 HINSTANCE g_instance = nullptr;
-// The taskbar's procedure before ours; set while ours is in the taskbar's chain.
+// The taskbar window whose chain holds our procedure, and the procedure before
+// ours; both set while ours is in that chain.
+HWND g_taskbar = nullptr;
 WNDPROC g_previousProc = nullptr;
+// This DLL's folder + "\Flipdeck.Exe"; empty when it does not fit.
 wchar_t g_switcherPath[SWITCHER_PATH_CAPACITY] = L"";
-int g_scale = 1;
 
 class TaskbarHost : public IGestureHost {
 public:
@@ -62,7 +67,10 @@ public:
 
 TaskbarHost g_host;
 // Present while a Tapwatch owns the subclass: only then are gestures watched.
-std::optional<GestureMachine> g_machine;
+// Shared, so that a detach or attach delivered inside a call on the machine
+// (any call that waits on another thread delivers sent messages) cannot
+// destroy it under that call; the caller then sees it is no longer current.
+std::shared_ptr<GestureMachine> g_machine;
 
 UINT ControlMessage()
 {
@@ -80,17 +88,26 @@ public:
     OwnerWatch(const OwnerWatch&) = delete;
     OwnerWatch& operator=(const OwnerWatch&) = delete;
 
-    void Start(HWND taskbar, DWORD processId)
+    // False, with the current watch kept, when the process cannot be watched
+    // (it has gone, or was never there).
+    bool Start(HWND taskbar, DWORD processId)
     {
-        if (m_process && processId == m_processId)
-            return;
+        if (m_process && processId == m_processId && taskbar == m_taskbar)
+            return true;
+        KernelHandle process(::OpenProcess(SYNCHRONIZE, FALSE, processId));
+        if (!process || ::WaitForSingleObject(process.Get(), 0) == WAIT_OBJECT_0)
+            return false;
         Stop();
         m_taskbar = taskbar;
         m_processId = processId;
-        m_process.Reset(::OpenProcess(SYNCHRONIZE, FALSE, processId));
-        if (m_process && !::RegisterWaitForSingleObject(&m_wait, m_process, &OwnerWatch::Ended, this, INFINITE,
-                                                         WT_EXECUTEONLYONCE))
+        m_process = std::move(process);
+        if (!::RegisterWaitForSingleObject(&m_wait, m_process.Get(), &OwnerWatch::Ended, this, INFINITE,
+                                           WT_EXECUTEONLYONCE)) {
             m_wait = nullptr;
+            Stop();
+            return false;
+        }
+        return true;
     }
 
     void Stop()
@@ -100,12 +117,13 @@ public:
         m_wait = nullptr;
         m_process.Reset();
         m_processId = 0;
+        m_taskbar = nullptr;
     }
 
     DWORD ProcessId() const { return m_processId; }
 
-    // A process that could not be watched counts as ended: nothing shows it runs.
-    bool HasEnded() const { return !m_process || ::WaitForSingleObject(m_process, 0) == WAIT_OBJECT_0; }
+    // A process that is not watched counts as ended: nothing shows it runs.
+    bool HasEnded() const { return !m_process || ::WaitForSingleObject(m_process.Get(), 0) == WAIT_OBJECT_0; }
 
 private:
     static VOID CALLBACK Ended(PVOID context, BOOLEAN)
@@ -125,6 +143,19 @@ OwnerWatch g_owner;
 void Detach(HWND taskbar);
 
 LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The task switcher beside this DLL, wherever the DLL was loaded from: no
+// other program can point the taskbar's process at another file.
+void ComputeSwitcherPath()
+{
+    static wchar_t module[MODULE_NAME_CHARS];
+    const DWORD length = ::GetModuleFileNameW(g_instance, module, MODULE_NAME_CHARS);
+    if (length >= MODULE_NAME_CHARS) {
+        g_switcherPath[0] = L'\0'; // cut short: no usable folder
+        return;
+    }
+    BuildSwitcherPath(length != 0, std::wstring_view(module, length), g_switcherPath, SWITCHER_PATH_CAPACITY);
+}
 
 // Starts the task switcher and forgets it; a failed start stays silent.
 void StartTaskSwitcher(SwitcherArgument argument)
@@ -147,21 +178,34 @@ void StartTaskSwitcher(SwitcherArgument argument)
 VOID CALLBACK HoldTimerProc(HWND hwnd, UINT msg, UINT_PTR timerId, DWORD time);
 VOID CALLBACK ReleaseWatchProc(HWND hwnd, UINT msg, UINT_PTR timerId, DWORD time);
 
-bool StylusDown()
+int StylusButton() { return ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON; }
+
+// The asynchronous state is that of the physical button.
+bool StylusDown() { return (::GetAsyncKeyState(StylusButton()) & 0x8000) != 0; }
+
+// A press taken from input leaves the button down in this thread's input
+// state; a posted one finds it down nowhere.
+PressSource SourceOfPress()
 {
-    // The asynchronous state is that of the physical button.
-    const int button = ::GetSystemMetrics(SM_SWAPBUTTON) ? VK_RBUTTON : VK_LBUTTON;
-    return (::GetAsyncKeyState(button) & 0x8000) != 0;
+    const bool down = (::GetKeyState(StylusButton()) & 0x8000) != 0 || StylusDown();
+    return down ? PressSource::Input : PressSource::Posted;
 }
 
-LRESULT Carry(const HookResponse& response, WNDPROC previous, HWND hwnd, UINT msg, WPARAM wParam,
-              LPARAM lParam)
+// Carries out the machine's answer. A machine that is no longer the current
+// one was detached or replaced during the call: its answer is dropped, and
+// the message goes on to the taskbar as if no gesture were watched.
+LRESULT Carry(const std::shared_ptr<GestureMachine>& machine, HookResponse response, WNDPROC previous, HWND hwnd,
+              UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (machine != g_machine) {
+        response = HookResponse{};
+        response.passOn = true;
+    }
     if (response.holdTimer == HoldTimerChange::Start)
         ::SetTimer(hwnd, HOLD_TIMER_ID, HOLD_TIMER_MS, HoldTimerProc);
     else if (response.holdTimer == HoldTimerChange::Stop)
         ::KillTimer(hwnd, HOLD_TIMER_ID);
-    if (g_machine && g_machine->Pressed())
+    if (g_machine && g_machine->WatchesRelease())
         ::SetTimer(hwnd, RELEASE_WATCH_TIMER_ID, RELEASE_WATCH_MS, ReleaseWatchProc);
     else
         ::KillTimer(hwnd, RELEASE_WATCH_TIMER_ID);
@@ -176,9 +220,10 @@ LRESULT Carry(const HookResponse& response, WNDPROC previous, HWND hwnd, UINT ms
 
 VOID CALLBACK HoldTimerProc(HWND hwnd, UINT, UINT_PTR timerId, DWORD)
 {
-    if (timerId != HOLD_TIMER_ID || !g_machine)
+    const std::shared_ptr<GestureMachine> machine = g_machine;
+    if (timerId != HOLD_TIMER_ID || !machine)
         return;
-    Carry(g_machine->OnHoldTimer(), nullptr, hwnd, WM_TIMER, 0, 0);
+    Carry(machine, machine->OnHoldTimer(), nullptr, hwnd, WM_TIMER, 0, 0);
 }
 
 // A window that takes the foreground while the stylus is down (the task
@@ -189,39 +234,35 @@ VOID CALLBACK ReleaseWatchProc(HWND hwnd, UINT, UINT_PTR timerId, DWORD)
 {
     if (timerId != RELEASE_WATCH_TIMER_ID)
         return;
-    if (!g_machine || !g_machine->Pressed()) {
+    const std::shared_ptr<GestureMachine> machine = g_machine;
+    if (!machine || !machine->WatchesRelease()) {
         ::KillTimer(hwnd, RELEASE_WATCH_TIMER_ID);
         return;
     }
+    if (StylusDown())
+        return;
     MSG pending;
-    if (StylusDown() || ::PeekMessageW(&pending, hwnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE))
+    const bool releaseQueued = ::PeekMessageW(&pending, hwnd, WM_LBUTTONUP, WM_LBUTTONUP, PM_NOREMOVE) != FALSE;
+    // Peeking delivers messages sent from other threads: a detach or attach
+    // may have run, and the press watched here is then no one's.
+    if (releaseQueued || machine != g_machine || !machine->WatchesRelease())
         return;
     POINT at{};
     ::GetCursorPos(&at);
     ::ScreenToClient(hwnd, &at);
-    Carry(g_machine->OnButtonUp(ToPoint(at)), g_previousProc, hwnd, WM_LBUTTONUP, 0,
+    const WNDPROC previous = g_previousProc;
+    Carry(machine, machine->OnButtonUp(ToPoint(at)), previous, hwnd, WM_LBUTTONUP, 0,
           MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
 }
 
-// A control message this copy does not act on goes on down the chain, where
-// a copy of the DLL from another folder may sit.
-LRESULT OnControl(WNDPROC previous, HWND hwnd, UINT msg, WPARAM command, LPARAM lParam)
+// Our subclass goes with its window; a taskbar made again by the same process
+// is attached afresh, and the owner's end is then told to the new window.
+void ForgetDestroyedTaskbar()
 {
-    switch (command) {
-    case HOOK_OWNER_ENDED:
-        if (g_machine && static_cast<DWORD>(lParam) == g_owner.ProcessId()) {
-            Detach(hwnd);
-            return 0;
-        }
-        break;
-    case HOOK_RELEASE_ORPHAN:
-        if (g_machine && g_owner.HasEnded())
-            Detach(hwnd);
-        break;
-    default:
-        return 0; // Tapwatch's commands ran in its hook before the message got here
-    }
-    return ::CallWindowProcW(previous, hwnd, msg, command, lParam);
+    g_owner.Stop();
+    g_machine.reset();
+    g_previousProc = nullptr;
+    g_taskbar = nullptr;
 }
 
 LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -229,92 +270,81 @@ LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     const WNDPROC previous = g_previousProc;
     if (!previous)
         return ::DefWindowProcW(hwnd, msg, wParam, lParam);
-    if (msg == ControlMessage())
-        return OnControl(previous, hwnd, msg, wParam, lParam);
-    if (!g_machine)
+    if (msg == ControlMessage()) {
+        // Only the end of the watched process, not a message claiming it, lets go.
+        if (wParam == HOOK_OWNER_ENDED && g_machine && static_cast<DWORD>(lParam) == g_owner.ProcessId() &&
+            g_owner.HasEnded()) {
+            Detach(hwnd);
+            return 0;
+        }
+        if (wParam == HOOK_OWNER_ENDED) // perhaps for a copy of the DLL from another folder, further down
+            return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+        return 0; // Tapwatch's commands ran in its hook before the message got here
+    }
+    if (msg == WM_NCDESTROY && hwnd == g_taskbar) {
+        const LRESULT result = ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
+        ForgetDestroyedTaskbar();
+        return result;
+    }
+    const std::shared_ptr<GestureMachine> machine = g_machine;
+    if (!machine)
         return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
 
     const Point point{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: // the taskbar's class has CS_DBLCLKS: a quick second press comes as this
-        return Carry(g_machine->OnButtonDown(point), previous, hwnd, msg, wParam, lParam);
+        return Carry(machine, machine->OnButtonDown(point, SourceOfPress()), previous, hwnd, msg, wParam, lParam);
     case WM_LBUTTONUP:
-        return Carry(g_machine->OnButtonUp(point), previous, hwnd, msg, wParam, lParam);
+        return Carry(machine, machine->OnButtonUp(point), previous, hwnd, msg, wParam, lParam);
     case WM_SETTINGCHANGE:
-        return Carry(g_machine->OnSettingChange(static_cast<std::uint32_t>(wParam), ::GetSystemMetrics(SM_CXSCREEN)),
+        return Carry(machine,
+                     machine->OnSettingChange(static_cast<std::uint32_t>(wParam), ::GetSystemMetrics(SM_CXSCREEN)),
                      previous, hwnd, msg, wParam, lParam);
     case WM_DISPLAYCHANGE:
-        return Carry(g_machine->OnDisplayChange(LOWORD(lParam)), previous, hwnd, msg, wParam, lParam);
+        return Carry(machine, machine->OnDisplayChange(LOWORD(lParam)), previous, hwnd, msg, wParam, lParam);
     default:
         return ::CallWindowProcW(previous, hwnd, msg, wParam, lParam);
     }
 }
 
-class SharedView {
-public:
-    SharedView()
-    {
-        m_mapping = ::OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, HOOK_SHARED_NAME);
-        if (m_mapping)
-            m_view = static_cast<HookShared*>(
-                ::MapViewOfFile(m_mapping, FILE_MAP_READ | FILE_MAP_WRITE, 0, 0, sizeof(HookShared)));
-    }
-    ~SharedView()
-    {
-        if (m_view)
-            ::UnmapViewOfFile(m_view);
-        if (m_mapping)
-            ::CloseHandle(m_mapping);
-    }
-    SharedView(const SharedView&) = delete;
-    SharedView& operator=(const SharedView&) = delete;
-    HookShared* operator->() const { return m_view; }
-    explicit operator bool() const { return m_view != nullptr; }
-
-private:
-    HANDLE m_mapping = nullptr;
-    HookShared* m_view = nullptr;
-};
-
-// Tells Tapwatch whether this copy now holds the taskbar.
-void ReportPreviousProc(SharedView& shared)
-{
-    if (shared)
-        shared->previousProc = g_machine ? reinterpret_cast<std::uint64_t>(g_previousProc) : 0;
-}
-
+// Another copy of this DLL, from another folder, that holds the taskbar. The
+// marker only names the candidate: a value that is no such module, or a copy
+// that has let go, does not keep this copy out.
 bool HeldByAnotherCopy(HWND taskbar)
 {
-    const HANDLE holder = ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY);
-    return holder != nullptr && holder != static_cast<HANDLE>(g_instance);
+    const auto holder = static_cast<HMODULE>(::GetPropW(taskbar, HOOK_HOLDER_PROPERTY));
+    if (holder == nullptr || holder == g_instance)
+        return false;
+    HMODULE module = nullptr;
+    if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                              reinterpret_cast<LPCWSTR>(holder), &module) ||
+        module != holder)
+        return false;
+    const auto holds = reinterpret_cast<HoldsTaskbarProc>(
+        reinterpret_cast<void*>(::GetProcAddress(module, HOOK_HOLDS_EXPORT)));
+    return holds != nullptr && holds(taskbar) != FALSE;
 }
 
-void Attach(HWND taskbar)
-{
-    SharedView shared;
-    if (!shared)
-        return; // no Tapwatch to serve
-    // The mapping is Tapwatch's: take nothing from it unterminated.
-    for (std::size_t i = 0; i < SWITCHER_PATH_CAPACITY; ++i) {
-        g_switcherPath[i] = shared->switcherPath[i];
-        if (g_switcherPath[i] == L'\0')
-            break;
-    }
-    g_switcherPath[SWITCHER_PATH_CAPACITY - 1] = L'\0';
-    g_scale = shared->scale == 2 ? 2 : 1;
+bool Holds(HWND taskbar) { return g_machine && taskbar == g_taskbar; }
 
+void Attach(HWND taskbar, DWORD ownerId)
+{
+    // Follow the window: the shell may have made its taskbar again.
+    if (g_taskbar && g_taskbar != taskbar)
+        Detach(g_taskbar);
+    if (g_previousProc && g_taskbar != taskbar)
+        return; // still in the old window's chain, under a later subclass
+    // The Tapwatch served now keeps the taskbar until it ends.
+    if (g_machine && (ownerId == g_owner.ProcessId() || !g_owner.HasEnded()))
+        return;
     // A copy from another folder gives the taskbar up only when its Tapwatch
     // has ended; while that one runs, a second subclass is never stacked.
-    if (HeldByAnotherCopy(taskbar)) {
-        ::SendMessageW(taskbar, ControlMessage(), HOOK_RELEASE_ORPHAN, 0);
-        if (HeldByAnotherCopy(taskbar)) {
-            ReportPreviousProc(shared);
-            return;
-        }
-    }
+    if (HeldByAnotherCopy(taskbar))
+        return;
+    if (!g_owner.Start(taskbar, ownerId))
+        return; // a Tapwatch that has already gone would never take the subclass away
 
-    g_owner.Start(taskbar, shared->ownerProcessId);
     if (!g_previousProc) {
         // The subclass outlives the hook that brought the DLL here, so the DLL
         // stays loaded for the rest of the taskbar's process.
@@ -323,12 +353,19 @@ void Attach(HWND taskbar)
                              reinterpret_cast<LPCWSTR>(&TaskbarSubclassProc), &pinned);
         g_previousProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc)));
+        if (!g_previousProc) {
+            g_owner.Stop();
+            return;
+        }
+        g_taskbar = taskbar;
     }
+    if (g_switcherPath[0] == L'\0')
+        ComputeSwitcherPath();
     ::KillTimer(taskbar, HOLD_TIMER_ID);
     ::KillTimer(taskbar, RELEASE_WATCH_TIMER_ID);
-    g_machine.emplace(g_host, g_scale, ::GetSystemMetrics(SM_CXSCREEN));
+    g_machine = std::make_shared<GestureMachine>(g_host, ScaleForScreenHeight(::GetSystemMetrics(SM_CYSCREEN)),
+                                                 ::GetSystemMetrics(SM_CXSCREEN));
     ::SetPropW(taskbar, HOOK_HOLDER_PROPERTY, static_cast<HANDLE>(g_instance));
-    ReportPreviousProc(shared);
 }
 
 void Detach(HWND taskbar)
@@ -344,31 +381,33 @@ void Detach(HWND taskbar)
         ::GetWindowLongPtrW(taskbar, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc)) {
         ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_previousProc));
         g_previousProc = nullptr;
+        g_taskbar = nullptr;
     }
     if (::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == static_cast<HANDLE>(g_instance))
         ::RemovePropW(taskbar, HOOK_HOLDER_PROPERTY);
 }
 
-void RunCommand(HWND taskbar, WPARAM command)
+void RunCommand(HWND taskbar, WPARAM command, DWORD senderId)
 {
     switch (command) {
     case HOOK_ATTACH:
-        Attach(taskbar);
+        Attach(taskbar, senderId);
         break;
     case HOOK_REHOOK:
         // Setting the same procedure again cannot stack a second subclass.
-        if (g_machine)
+        if (Holds(taskbar))
             ::SetWindowLongPtrW(taskbar, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TaskbarSubclassProc));
         else
-            Attach(taskbar);
+            Attach(taskbar, senderId);
         break;
-    case HOOK_DETACH: {
+    case HOOK_DETACH:
         Detach(taskbar);
-        SharedView shared;
-        ReportPreviousProc(shared);
         break;
+    default:
+        return;
     }
-    }
+    // Tapwatch learns whether this copy holds the taskbar, and what it found there.
+    ::ReplyMessage(Holds(taskbar) ? reinterpret_cast<LRESULT>(g_previousProc) : 0);
 }
 
 bool IsTaskbar(HWND hwnd)
@@ -385,9 +424,21 @@ extern "C" __declspec(dllexport) LRESULT CALLBACK TapwatchCallWndHook(int code, 
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (call->message == ControlMessage() && IsTaskbar(call->hwnd))
-            RunCommand(call->hwnd, call->wParam);
+            RunCommand(call->hwnd, call->wParam, static_cast<DWORD>(call->lParam));
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Whether this copy holds the taskbar for a running Tapwatch. A copy whose
+// Tapwatch has ended lets go here, before its owner-ended message arrives.
+extern "C" __declspec(dllexport) BOOL WINAPI TapwatchHoldsTaskbar(HWND taskbar)
+{
+    if (!Holds(taskbar))
+        return FALSE;
+    if (!g_owner.HasEnded())
+        return TRUE;
+    Detach(taskbar);
+    return FALSE;
 }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)

@@ -114,6 +114,22 @@ TEST(GestureMachine, PressWhileAHoldIsUnreleasedIsSwallowed)
     EXPECT_FALSE(bench.machine.Pressed());
 }
 
+TEST(GestureMachine, OnlyAPressFromInputHasItsReleaseWatched)
+{
+    TaskbarBench bench;
+    bench.machine.OnButtonDown(INSIDE, PressSource::Posted);
+    EXPECT_TRUE(bench.machine.Pressed());
+    EXPECT_FALSE(bench.machine.WatchesRelease());
+    bench.machine.OnButtonUp(INSIDE);
+
+    bench.machine.OnButtonDown(INSIDE, PressSource::Input);
+    EXPECT_TRUE(bench.machine.WatchesRelease());
+    bench.machine.OnButtonUp(OUTSIDE);
+    EXPECT_FALSE(bench.machine.WatchesRelease());
+    bench.machine.OnButtonDown(OUTSIDE, PressSource::Input);
+    EXPECT_FALSE(bench.machine.WatchesRelease());
+}
+
 TEST(GestureMachine, ForegroundIsOnlyConsultedForClose)
 {
     TaskbarBench bench;

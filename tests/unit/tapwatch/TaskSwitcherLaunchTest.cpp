@@ -75,6 +75,15 @@ TEST(SwitcherPath, SitsBesideTheModule)
     EXPECT_EQ(std::wstring(buffer), L"\\Flipdeck.Exe");
 }
 
+TEST(HookDllPath, SitsBesideTapwatchOrNowhere)
+{
+    EXPECT_EQ(FileBesideModule(L"Z:\\a b\\Tapwatch.exe", L"TapwatchHook.dll"), L"Z:\\a b\\TapwatchHook.dll");
+    // Long folders are fine here: the path is never cut to a fixed buffer.
+    EXPECT_EQ(FileBesideModule(Folder(4000) + L"\\Tapwatch.exe", L"x.dll"), Folder(4000) + L"\\x.dll");
+    // A bare name would send the loader down its search path.
+    EXPECT_EQ(FileBesideModule(L"Tapwatch.exe", L"TapwatchHook.dll"), L"");
+}
+
 TEST(SwitcherPath, NeverWritesPastTheBufferAndGivesUpWhenTooLong)
 {
     const std::size_t longestFolder = SWITCHER_PATH_CAPACITY - 1 - FILE_LENGTH;
