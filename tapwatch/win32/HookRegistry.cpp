@@ -1,29 +1,13 @@
 #include "tapwatch/win32/HookRegistry.h"
 
-namespace {
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    ~RegistryKey()
-    {
-        if (m_key)
-            ::RegCloseKey(m_key);
-    }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-    HKEY* Receive() { return &m_key; }
-    HKEY Get() const { return m_key; }
-
-private:
-    HKEY m_key = nullptr;
-};
-} // namespace
+#include "base/win32/Handles.h"
 
 bool ReadFlipdeckDword(const wchar_t* name, DWORD& value)
 {
-    RegistryKey key;
-    if (::RegOpenKeyExW(HKEY_CURRENT_USER, FLIPDECK_KEY, 0, KEY_QUERY_VALUE, key.Receive()) != ERROR_SUCCESS)
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, FLIPDECK_KEY, 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
         return false;
+    const RegKey key(opened);
     DWORD type = 0;
     DWORD data = 0;
     DWORD size = sizeof(data);
@@ -36,9 +20,10 @@ bool ReadFlipdeckDword(const wchar_t* name, DWORD& value)
 
 void WriteFlipdeckDword(const wchar_t* name, DWORD value)
 {
-    RegistryKey key;
-    if (::RegCreateKeyExW(HKEY_CURRENT_USER, FLIPDECK_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, key.Receive(),
+    HKEY opened = nullptr;
+    if (::RegCreateKeyExW(HKEY_CURRENT_USER, FLIPDECK_KEY, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
                           nullptr) != ERROR_SUCCESS)
         return;
+    const RegKey key(opened);
     ::RegSetValueExW(key.Get(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
 }
