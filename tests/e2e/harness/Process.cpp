@@ -8,6 +8,23 @@ namespace e2e {
 
 bool Process::Start(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd)
 {
+    return Create(exe, args, cwd, 0);
+}
+
+bool Process::StartHeld(const std::wstring& exe, const std::wstring& args)
+{
+    return Create(exe, args, L"", CREATE_SUSPENDED);
+}
+
+bool Process::Resume()
+{
+    const bool resumed = m_heldThread && ::ResumeThread(m_heldThread) != static_cast<DWORD>(-1);
+    m_heldThread.Reset();
+    return resumed;
+}
+
+bool Process::Create(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd, DWORD flags)
+{
     Kill();
     std::wstring commandLine = L"\"" + exe + L"\"";
     if (!args.empty())
@@ -15,10 +32,12 @@ bool Process::Start(const std::wstring& exe, const std::wstring& args, const std
     const std::wstring folder = cwd.empty() ? FolderOf(exe) : cwd;
     STARTUPINFOW si{sizeof(si)};
     PROCESS_INFORMATION pi{};
-    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+    if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, flags, nullptr,
                           folder.empty() ? nullptr : folder.c_str(), &si, &pi))
         return false;
     KernelHandle thread(pi.hThread);
+    if (flags & CREATE_SUSPENDED)
+        m_heldThread = std::move(thread);
     m_process.Reset(pi.hProcess);
     m_id = pi.dwProcessId;
     return true;
@@ -50,6 +69,7 @@ void Process::Kill()
         ::WaitForSingleObject(m_process, 5000);
     }
     m_process.Reset();
+    m_heldThread.Reset();
     m_id = 0;
 }
 

@@ -22,6 +22,7 @@ public:
         if (this != &other) {
             Kill();
             m_process = std::move(other.m_process);
+            m_heldThread = std::move(other.m_heldThread);
             m_id = other.m_id;
         }
         return *this;
@@ -29,6 +30,10 @@ public:
 
     // Starts "exe" args in the exe's folder (or cwd); false when it cannot start.
     bool Start(const std::wstring& exe, const std::wstring& args = L"", const std::wstring& cwd = L"");
+    // As Start, with the first thread held until Resume: copies let go one
+    // after another start at the same moment.
+    bool StartHeld(const std::wstring& exe, const std::wstring& args = L"");
+    bool Resume();
     bool Running() const;
     // True when it ended within the time; the exit code goes to *code.
     bool WaitExit(DWORD timeoutMs, DWORD* code = nullptr) const;
@@ -39,7 +44,10 @@ public:
     HANDLE Handle() const { return m_process; }
 
 private:
+    bool Create(const std::wstring& exe, const std::wstring& args, const std::wstring& cwd, DWORD flags);
+
     KernelHandle m_process;
+    KernelHandle m_heldThread;
     DWORD m_id = 0;
 };
 

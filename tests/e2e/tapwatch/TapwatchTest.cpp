@@ -94,22 +94,109 @@ TEST_F(Tapwatch, UnsetValuesLeaveTheTaskbarAlone)
     EXPECT_EQ(0, e2e::CountProcessesNamed(L"Flipdeck.exe"));
 }
 
-TEST_F(Tapwatch, SecondCopyEndsAtOnceAndTheSubclassStaysSingle)
+// Both copies pass the look for the running copy's window, which comes only
+// later: which one runs, and whom the hook then serves, is decided at once.
+TEST_F(Tapwatch, TwoCopiesStartedTogetherFromTwoFoldersLeaveOneHookedCopy)
 {
-    StartTapwatch();
-    e2e::Process second;
-    ASSERT_TRUE(second.Start(e2e::ProgramPath(L"Tapwatch.exe")));
-    DWORD code = 1;
-    ASSERT_TRUE(second.WaitExit(5000, &code));
-    EXPECT_EQ(0u, code);
-    EXPECT_TRUE(m_tapwatch.Running());
+    PrivateFolder folders[2];
+    ASSERT_TRUE(folders[0].Create(L"tapwatch-together-1"));
+    ASSERT_TRUE(folders[1].Create(L"tapwatch-together-2"));
+    e2e::ResetSuiteRegistry();
+    e2e::Process copies[2];
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(copies[i].StartHeld(folders[i].Path(L"Tapwatch.exe")));
+    for (e2e::Process& copy : copies)
+        copy.Resume();
 
-    // A stacked subclass would post a second release for an unknown code. Let
-    // the re-hook timer run once too.
-    ::Sleep(5500);
-    Put(L"Tab", 7);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return !copies[0].Running() || !copies[1].Running(); }, 10000))
+        << "both copies kept running";
+    const int kept = copies[0].Running() ? 0 : 1;
+    DWORD code = 1;
+    ASSERT_TRUE(copies[1 - kept].WaitExit(0, &code));
+    EXPECT_EQ(0u, code);
+    DWORD oldProc = 0;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
+    }, 15000)) << "the copy that runs did not hook the taskbar";
+    m_shell.ClearLog();
+
+    Put(L"Tab", 7); // a second subclass would add a posted release of its own
     e2e::Tap(m_corner);
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
+    Put(L"Tab", 3);
+    m_shell.ClearLog();
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(folders[kept].WaitForStarts(1));
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+    EXPECT_TRUE(folders[1 - kept].Starts().empty());
+
+    // The hook watches the copy that runs: it goes when that copy is ended.
+    copies[kept].Kill();
+    HWND taskbar = m_shell.Taskbar();
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetPropW(taskbar, L"FDHook.Subclass") == nullptr; }))
+        << "the hook outlived the copy that ran";
+}
+
+// A program of the user's that marks the taskbar, rewrites the named memory
+// the hook once read, and posts the hook word that Tapwatch has ended.
+TEST_F(Tapwatch, AnotherProgramCannotSteerTheHook)
+{
+    PrivateFolder own, stranger;
+    ASSERT_TRUE(own.Create(L"tapwatch-steered"));
+    ASSERT_TRUE(stranger.Create(L"tapwatch-stranger"));
+    const std::wstring intruder = e2e::DriverDir() + L"hook_intruder.exe";
+    const auto run = [&](const std::wstring& args) {
+        e2e::Process process;
+        DWORD code = 1;
+        return process.Start(intruder, args) && process.WaitExit(10000, &code) && code == 0;
+    };
+
+    // Its marker on the taskbar does not keep the hook out.
+    ASSERT_TRUE(run(L"mark"));
+    StartTapwatch(own.Path(L"Tapwatch.exe"));
+
+    // Nor do its memory and its message unhook or redirect it.
+    ASSERT_TRUE(run(L"steer " + std::to_wstring(m_tapwatch.Id()) + L" \"" + stranger.Path(L"Flipdeck.exe") + L"\""));
+    Put(L"Tab", 3);
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(own.WaitForStarts(1)) << "the forged message unhooked the taskbar";
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+
+    // The hook attached anew, to a restarted taskbar, still starts its own switcher.
+    Put(L"OldProc", 0);
+    m_shell.Stop();
+    ASSERT_TRUE(m_shell.Start());
+    DWORD oldProc = 0;
+    ASSERT_TRUE(e2e::WaitUntil([&] {
+        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
+    }, 15000)) << "the re-hook timer did not find the new taskbar";
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return own.Starts().size() == 2 || !stranger.Starts().empty(); }));
+    EXPECT_EQ(own.Starts(), (std::vector<std::string>{"START -m", "START -m"}));
+    EXPECT_TRUE(stranger.Starts().empty());
+    EXPECT_TRUE(m_tapwatch.Running());
+}
+
+// Automation and accessibility tools give the taskbar posted button messages;
+// the physical button stays up all along.
+TEST_F(Tapwatch, AHoldMadeOfPostedMessagesGivesTheHoldsAction)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-posted-hold"));
+    StartTapwatch(folder.Path(L"Tapwatch.exe"));
+    HWND taskbar = m_shell.Taskbar();
+    const LPARAM at = MAKELPARAM(m_corner.x, m_corner.y);
+
+    const DWORD pressed = ::GetTickCount();
+    ::PostMessageW(taskbar, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ASSERT_TRUE(folder.WaitForStarts(1, 10000)) << "the hold gave no action";
+    const DWORD held = ::GetTickCount() - pressed;
+    if (held < 450)
+        ::Sleep(450 - held); // the stylus is held: the hold is the gesture under test
+    ::PostMessageW(taskbar, WM_LBUTTONUP, 0, at);
+
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
+    EXPECT_EQ(folder.Starts(), std::vector<std::string>{"START"});
 }
 
 TEST_F(Tapwatch, AfterExitTheTaskbarHasItsOwnProcedureBack)
