@@ -114,6 +114,12 @@ TEST_F(HostedTapwatch, ATaskbarMadeAgainIsFollowedAndLeftWhenTapwatchEnds)
 // killed one. The stylus lifted over the panel is then no gesture of anyone's.
 class StateChangedUnderTheReleaseWatch : public HostedTapwatch {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(e2e::RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh";
+        HostedTapwatch::SetUp();
+    }
+
     enum class Command { Detach, AttachByANewCopy };
 
     void Run(Command command, const std::wstring& folderName)
@@ -124,10 +130,10 @@ protected:
         Put(L"Tab", 3); // a release counted as a tap would start "-m"
         Put(L"Tab and Hold", 0);
 
-        e2e::MoveTo(m_corner);
-        e2e::Press(m_corner);
+        // Real input: the hook finds the stylus where the X pointer is.
+        ASSERT_TRUE(e2e::RealPress(m_corner));
         ASSERT_TRUE(HostedTaskbar::PumpUntil([&] { return !m_taskbar.Buttons().empty(); }));
-        e2e::Release(m_corner);
+        ASSERT_TRUE(e2e::RealRelease(m_corner));
 
         // The release goes elsewhere, as it does to a panel that took the
         // foreground; the watch's next tick is held until Tapwatch has sent
