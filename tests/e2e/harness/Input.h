@@ -33,6 +33,9 @@ bool RealRelease(POINT pt);
 bool RealTap(POINT pt);
 // Two taps 80 ms apart, inside the double-click time.
 bool RealDoubleTap(POINT pt);
+// A tap, then a press that stays down gapMs later, in one request: the agent's
+// own delay falls before the tap, not into the gap.
+bool RealTapThenPress(POINT pt, DWORD gapMs);
 bool RealHold(POINT pt, DWORD ms);
 // Press at from, move there in steps (20 ms apart), release at to.
 bool RealDrag(POINT from, POINT to, int steps = 8);

@@ -123,6 +123,13 @@ bool RealDoubleTap(POINT pt)
     return Xdotool(Then(MoveArgs(pt), {"click", "--repeat", "2", "--delay", "80", "1"}));
 }
 
+bool RealTapThenPress(POINT pt, DWORD gapMs)
+{
+    char gap[32];
+    std::snprintf(gap, sizeof(gap), "%.3f", gapMs / 1000.0);
+    return Xdotool(Then(MoveArgs(pt), {"mousedown", "1", "mouseup", "1", "sleep", gap, "mousedown", "1"}));
+}
+
 bool RealHold(POINT pt, DWORD ms)
 {
     if (!RealPress(pt))

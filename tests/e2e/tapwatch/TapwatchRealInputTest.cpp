@@ -142,9 +142,10 @@ TEST_F(RealTapwatch, TapThenQuickHold)
     StartFront({L"Notes"});
     Put(L"Tab", 3);
 
-    ASSERT_TRUE(e2e::RealTap(m_corner));
-    ::Sleep(150); // inside the double-click time: the second press is a double-click
-    HoldUntilStarted(folder, 2);
+    // 150 ms is inside the double-click time: the second press is a double-click.
+    ASSERT_TRUE(e2e::RealTapThenPress(m_corner, 150));
+    EXPECT_TRUE(folder.WaitForStarts(2, 10000)) << "nothing started while the stylus was down";
+    ASSERT_TRUE(e2e::RealRelease(m_corner));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP, DoubleDown(m_corner), POSTED_UP}));
     EXPECT_EQ(folder.Starts(), (Lines{"START -m", "START"}));
 }
