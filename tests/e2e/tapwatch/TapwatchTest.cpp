@@ -177,6 +177,26 @@ TEST_F(Tapwatch, AnotherProgramCannotSteerTheHook)
     EXPECT_TRUE(m_tapwatch.Running());
 }
 
+// The hook comes from Tapwatch's own folder only: a copy without it hooks
+// nothing, whatever lies in its working folder or on the search path.
+TEST_F(Tapwatch, AHookPlantedInTheWorkingFolderIsNeverLoaded)
+{
+    PrivateFolder lone, planted;
+    ASSERT_TRUE(lone.Create(L"tapwatch-lone"));
+    ASSERT_TRUE(planted.Create(L"tapwatch-planted"));
+    ASSERT_TRUE(::DeleteFileW(lone.Path(L"TapwatchHook.dll").c_str()));
+    e2e::ResetSuiteRegistry();
+    Put(L"Tab", 3);
+    ASSERT_TRUE(m_tapwatch.Start(lone.Path(L"Tapwatch.exe"), L"", planted.Path(L"")));
+    // Waiting for input means the window's creation, and any hook, are done.
+    ASSERT_TRUE(m_tapwatch.WaitIdle());
+
+    EXPECT_EQ(nullptr, ::GetPropW(m_shell.Taskbar(), L"FDHook.Subclass"));
+    e2e::Tap(m_corner);
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner)}));
+    EXPECT_TRUE(planted.Starts().empty());
+}
+
 // Automation and accessibility tools give the taskbar posted button messages;
 // the physical button stays up all along.
 TEST_F(Tapwatch, AHoldMadeOfPostedMessagesGivesTheHoldsAction)
