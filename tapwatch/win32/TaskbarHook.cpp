@@ -401,13 +401,15 @@ void RunCommand(HWND taskbar, WPARAM command, DWORD senderId)
             Attach(taskbar, senderId);
         break;
     case HOOK_DETACH:
-        Detach(taskbar);
+        if (senderId == g_owner.ProcessId())
+            Detach(taskbar);
         break;
     default:
         return;
     }
-    // Tapwatch learns whether this copy holds the taskbar, and what it found there.
-    ::ReplyMessage(Holds(taskbar) ? reinterpret_cast<LRESULT>(g_previousProc) : 0);
+    // The sender learns whether this copy holds the taskbar for it, and what it found there.
+    const bool forSender = Holds(taskbar) && senderId == g_owner.ProcessId();
+    ::ReplyMessage(forSender ? reinterpret_cast<LRESULT>(g_previousProc) : 0);
 }
 
 bool IsTaskbar(HWND hwnd)
