@@ -116,7 +116,7 @@ class StateChangedUnderTheReleaseWatch : public HostedTapwatch {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(e2e::RealInputAvailable()) << "no real-input agent: run under tests/e2e/wine-run.sh";
+        ASSERT_TRUE(e2e::RealInputReady());
         HostedTapwatch::SetUp();
     }
 

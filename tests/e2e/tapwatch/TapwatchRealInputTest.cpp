@@ -121,8 +121,8 @@ TEST_F(RealTapwatch, DragOutSidewaysAndDownIntoAnApplication)
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp, DRAG_STEPS));
     ASSERT_TRUE(folder.WaitForStarts(2));
-    // Long enough for a hold timer that a lost release would have left running.
-    ::Sleep(HOLD_MS + 100);
+    // A hold timer that a lost release had left running would start one more.
+    EXPECT_TRUE(e2e::HoldsFor([&] { return folder.Starts().size() == 2; }, HOLD_MS + 100));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
 
     // The next tap in the corner is a tap.
