@@ -18,6 +18,11 @@ constexpr wchar_t HOOK_CONTROL_MESSAGE[] = L"FDHook.Control";
 // look for its window, which comes later.
 constexpr wchar_t HOOK_INSTANCE_MUTEX[] = L"FDHook.Instance";
 
+// Beside the hold timer on the taskbar, while a stylus pressed in the corner
+// is watched for a release that went elsewhere.
+constexpr UINT_PTR RELEASE_WATCH_TIMER_ID = 11124;
+constexpr UINT RELEASE_WATCH_MS = 50;
+
 // Marks the taskbar while a copy of the DLL holds it; the value is that
 // copy's module handle. Copies loaded from different folders are different
 // modules in the taskbar's process, and this is how they find each other.

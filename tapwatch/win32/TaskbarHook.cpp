@@ -19,9 +19,6 @@ namespace {
 
 constexpr int TITLE_CHARS = 64;
 constexpr DWORD MODULE_NAME_CHARS = 32768;
-// Beside the hold timer on the taskbar, while the stylus is down in the corner.
-constexpr UINT_PTR RELEASE_WATCH_TIMER_ID = HOLD_TIMER_ID + 1;
-constexpr UINT RELEASE_WATCH_MS = 50;
 
 HINSTANCE g_instance = nullptr;
 // The taskbar window whose chain holds our procedure, and the procedure before

@@ -12,6 +12,8 @@
 #include <cwchar>
 #include <string>
 
+#include "tapwatch/win32/HookChannel.h"
+
 namespace {
 
 // The layout of that named memory: a path of 260 characters, the scale, the
@@ -23,13 +25,11 @@ struct SharedLayout {
     std::uint64_t previousProc;
 };
 
-constexpr WPARAM OWNER_ENDED = 4;
-
 int Mark(HWND taskbar)
 {
     // Our own module handle: in the taskbar's process that address is some
     // other module (or none), never a copy of the hook.
-    return ::SetPropW(taskbar, L"FDHook.Subclass", ::GetModuleHandleW(nullptr)) ? 0 : 2;
+    return ::SetPropW(taskbar, HOOK_HOLDER_PROPERTY, ::GetModuleHandleW(nullptr)) ? 0 : 2;
 }
 
 int Steer(HWND taskbar, DWORD tapwatchId, const wchar_t* path)
@@ -44,7 +44,7 @@ int Steer(HWND taskbar, DWORD tapwatchId, const wchar_t* path)
     }
     if (mapping)
         ::CloseHandle(mapping);
-    const BOOL posted = ::PostMessageW(taskbar, ::RegisterWindowMessageW(L"FDHook.Control"), OWNER_ENDED,
+    const BOOL posted = ::PostMessageW(taskbar, ::RegisterWindowMessageW(HOOK_CONTROL_MESSAGE), HOOK_OWNER_ENDED,
                                        static_cast<LPARAM>(tapwatchId));
     return shared && posted ? 0 : 2;
 }
@@ -55,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
 {
     int count = 0;
     wchar_t** args = ::CommandLineToArgvW(::GetCommandLineW(), &count);
-    HWND taskbar = ::FindWindowW(L"HHTaskBar", nullptr);
+    HWND taskbar = ::FindWindowW(TASKBAR_CLASS, nullptr);
     if (!args || !taskbar)
         return 1;
     const std::wstring mode = count > 1 ? args[1] : L"";

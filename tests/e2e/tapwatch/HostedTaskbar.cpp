@@ -5,20 +5,18 @@
 
 #include "base/ShellContract.h"
 #include "e2e.h"
+#include "tapwatch/win32/HookChannel.h"
 
 namespace tapwatch_e2e {
 
 namespace {
-
-constexpr wchar_t HOLDER_PROPERTY[] = L"FDHook.Subclass";
-constexpr int BASE_HEIGHT = TASKBAR_BASE_HEIGHT;
 
 std::vector<std::string> g_buttons;
 std::map<WPARAM, int> g_commands;
 
 UINT ControlMessage()
 {
-    static const UINT message = ::RegisterWindowMessageW(L"FDHook.Control");
+    static const UINT message = ::RegisterWindowMessageW(HOOK_CONTROL_MESSAGE);
     return message;
 }
 
@@ -81,7 +79,7 @@ bool HostedTaskbar::Create()
     Destroy();
     const SIZE screen = e2e::ScreenSize();
     m_hwnd = ::CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, TASKBAR_CLASS, L"", WS_POPUP | WS_VISIBLE, 0, 0,
-                               screen.cx, BASE_HEIGHT * e2e::ScreenScale(), nullptr, nullptr,
+                               screen.cx, TASKBAR_BASE_HEIGHT * e2e::ScreenScale(), nullptr, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
     ClearButtons();
     PumpQueued();
@@ -132,7 +130,7 @@ bool HostedTaskbar::Subclassed() const
     return m_hwnd && ::GetWindowLongPtrW(m_hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&OwnProc);
 }
 
-bool HostedTaskbar::Marked() const { return m_hwnd && ::GetPropW(m_hwnd, HOLDER_PROPERTY) != nullptr; }
+bool HostedTaskbar::Marked() const { return m_hwnd && ::GetPropW(m_hwnd, HOOK_HOLDER_PROPERTY) != nullptr; }
 
 int HostedTaskbar::CommandsSeen(WPARAM command) const
 {

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "e2e.h"
+#include "tapwatch/win32/HookChannel.h"
 
 namespace tapwatch_e2e {
 
-constexpr wchar_t FLIPDECK_KEY[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
+using e2e::FLIPDECK_KEY;
 
 inline std::string Line(const char* message, POINT p)
 {

@@ -10,9 +10,6 @@ namespace {
 using namespace tapwatch_e2e;
 using Lines = std::vector<std::string>;
 
-constexpr WPARAM HOOK_REHOOK = 2;
-constexpr UINT_PTR RELEASE_WATCH_TIMER_ID = 11124;
-
 class HostedTapwatch : public testing::Test {
 protected:
     void SetUp() override

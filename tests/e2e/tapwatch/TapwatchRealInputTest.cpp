@@ -46,7 +46,7 @@ protected:
     bool WaitUnhooked()
     {
         HWND taskbar = m_shell.Taskbar();
-        return e2e::WaitUntil([&] { return ::GetPropW(taskbar, L"FDHook.Subclass") == nullptr; }, UNHOOK_LIMIT_MS);
+        return e2e::WaitUntil([&] { return ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == nullptr; }, UNHOOK_LIMIT_MS);
     }
 };
 

@@ -133,7 +133,7 @@ TEST_F(Tapwatch, TwoCopiesStartedTogetherFromTwoFoldersLeaveOneHookedCopy)
     // The hook watches the copy that runs: it goes when that copy is ended.
     copies[kept].Kill();
     HWND taskbar = m_shell.Taskbar();
-    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetPropW(taskbar, L"FDHook.Subclass") == nullptr; }))
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == nullptr; }))
         << "the hook outlived the copy that ran";
 }
 
@@ -191,7 +191,7 @@ TEST_F(Tapwatch, AHookPlantedInTheWorkingFolderIsNeverLoaded)
     // Waiting for input means the window's creation, and any hook, are done.
     ASSERT_TRUE(m_tapwatch.WaitIdle());
 
-    EXPECT_EQ(nullptr, ::GetPropW(m_shell.Taskbar(), L"FDHook.Subclass"));
+    EXPECT_EQ(nullptr, ::GetPropW(m_shell.Taskbar(), HOOK_HOLDER_PROPERTY));
     e2e::Tap(m_corner);
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner)}));
     EXPECT_TRUE(planted.Starts().empty());
@@ -305,7 +305,7 @@ TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
     ASSERT_TRUE(change.Switch(before.cy, before.cx));
     HWND taskbar = m_shell.Taskbar();
     ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::WindowRect(taskbar).right == before.cy; }));
-    ASSERT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SETTINGCHANGE 12290"));
+    ASSERT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SETTINGCHANGE " + std::to_string(SETTINGCHANGE_RESET)));
     m_shell.ClearLog();
 
     Put(L"Tab", 2);
