@@ -5,8 +5,6 @@
 #include <cwctype>
 #include <utility>
 
-std::atomic<bool> g_bCpuView{true};
-
 namespace {
 
 constexpr int DEVICE_TYPE_WM2005 = 6;
@@ -91,6 +89,18 @@ void CProcessListModel::SetModulePath(const std::wstring& path)
     m_modulePath = path;
 }
 
+void CProcessListModel::SetCpuView(bool cpuView)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_cpuView = cpuView;
+}
+
+bool CProcessListModel::CpuView() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_cpuView;
+}
+
 void CProcessListModel::Layout(int clientHeight)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -103,7 +113,7 @@ void CProcessListModel::Layout(int clientHeight)
 void CProcessListModel::RememberSelectedProcess()
 {
     m_selectedProcessKnown = m_selectedRow >= 0 && m_selectedRow < static_cast<int>(m_rows.size());
-    m_selectedProcessId = m_selectedProcessKnown ? m_rows[m_selectedRow].record.processId : 0;
+    m_selectedProcess = m_selectedProcessKnown ? KeyOf(m_rows[m_selectedRow].record) : ProcessKey();
 }
 
 void CProcessListModel::MergeSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t count)
@@ -113,7 +123,7 @@ void CProcessListModel::MergeSnapshot(std::vector<ProcessRecord>& snapshot, std:
     {
         std::lock_guard<std::mutex> lock(m_lock);
         CompleteSnapshot(snapshot, count, m_modulePath);
-        SortSnapshot(snapshot, count, m_sort, g_bCpuView.load());
+        SortSnapshot(snapshot, count, m_sort, m_cpuView);
         for (std::size_t k = 0; k < count; ++k) {
             ProcessRow row{snapshot[k].exeFile, snapshot[k]};
             if (k < m_rows.size())
@@ -123,13 +133,14 @@ void CProcessListModel::MergeSnapshot(std::vector<ProcessRecord>& snapshot, std:
         }
         m_rows.resize(count);
         rowCount = m_rows.size();
+        ++m_merges;
 
         // Rows come and go and reorder with every merge: the selection stays on
         // its process, so that Terminate ends the process the user tapped.
         if (m_selectedProcessKnown) {
             m_selectedRow = -1;
             for (std::size_t k = 0; k < m_rows.size(); ++k) {
-                if (m_rows[k].record.processId == m_selectedProcessId) {
+                if (KeyOf(m_rows[k].record) == m_selectedProcess) {
                     m_selectedRow = static_cast<int>(k);
                     break;
                 }
@@ -176,6 +187,12 @@ int CProcessListModel::RowsPerPage() const
     return m_rowsPerPage;
 }
 
+unsigned CProcessListModel::Merges() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_merges;
+}
+
 bool CProcessListModel::CopyRowRecord(int index, ProcessRecord& record) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -185,14 +202,24 @@ bool CProcessListModel::CopyRowRecord(int index, ProcessRecord& record) const
     return true;
 }
 
-int CProcessListModel::IndexOfProcess(std::uint32_t processId) const
+int CProcessListModel::IndexOfProcess(const ProcessKey& key) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     for (std::size_t i = 0; i < m_rows.size(); ++i) {
-        if (m_rows[i].record.processId == processId)
+        if (KeyOf(m_rows[i].record) == key)
             return static_cast<int>(i);
     }
     return -1;
+}
+
+std::vector<ProcessKey> CProcessListModel::RowKeys() const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<ProcessKey> keys;
+    keys.reserve(m_rows.size());
+    for (const ProcessRow& row : m_rows)
+        keys.push_back(KeyOf(row.record));
+    return keys;
 }
 
 bool CProcessListModel::RemoveRow(int index)
@@ -304,7 +331,7 @@ std::vector<BandContent> BandContents(const std::vector<VisibleRow>& rows, bool 
     for (const VisibleRow& row : rows) {
         const ProcessRecord& record = row.row.record;
         // The memory text is measured when painted; kilobytes tell every change it can show.
-        bands.push_back(BandContent{row.index, record.processId, row.row.text,
+        bands.push_back(BandContent{row.index, KeyOf(record), row.row.text,
                                     cpuView ? FormatCpuShare(record.cpuShare) : FormatMemory(record.memory),
                                     row.selected});
     }
@@ -365,6 +392,14 @@ std::wstring TerminateWarningText(const ProcessRecord& record)
     return L"WARNING: Terminating a process can cause undesired results including loss of data and system "
            L"instability. Are you sure you want to terminate the process " +
            record.exeFile + L" (PID " + FormatProcessId(record.processId) + L")?";
+}
+
+std::wstring TerminateRefusalText(const ProcessRecord& record, bool ended)
+{
+    const std::wstring named = record.exeFile + L" (PID " + FormatProcessId(record.processId) + L")";
+    if (ended)
+        return named + L" has already ended.";
+    return named + L" cannot be terminated: the system does not allow Gaugewell to open it.";
 }
 
 std::wstring FormatCpuShare(float share)

@@ -1,8 +1,8 @@
 #pragma once
 // The process list's rows and view state, shared by the sampler thread
 // (MergeSnapshot) and the user-interface thread (painting, taps, keys,
-// terminate). Every member is guarded by one lock; callers get copies.
-#include <atomic>
+// terminate, the view menu). Every member is guarded by one lock; callers get
+// copies.
 #include <cstdint>
 #include <functional>
 #include <mutex>
@@ -12,9 +12,6 @@
 #include "base/Geometry.h"
 #include "gaugewell/core/ProcessRecord.h"
 #include "gaugewell/core/ProcessSampler.h"
-
-// The frame's view flag: true shows CPU shares, false memory.
-extern std::atomic<bool> g_bCpuView;
 
 constexpr unsigned KEY_UP = 0x26;   // VK_UP
 constexpr unsigned KEY_DOWN = 0x28; // VK_DOWN
@@ -57,6 +54,9 @@ public:
     int Scale() const;
     int RowHeight() const;
     void SetModulePath(const std::wstring& path);
+    // The view: true shows CPU shares, false memory. Sorting by value follows it.
+    void SetCpuView(bool cpuView);
+    bool CpuView() const;
 
     // Resets top and selection and fits the page to the client height.
     void Layout(int clientHeight);
@@ -67,12 +67,17 @@ public:
 
     int RowCount() const;
     int TopRow() const;
-    // The selection follows its process through merges; -1 once that process is gone.
+    // The selection follows its process (id and creation time) through merges;
+    // -1 once that process is gone.
     int SelectedIndex() const;
     int RowsPerPage() const;
+    // Number of snapshots merged so far.
+    unsigned Merges() const;
     bool CopyRowRecord(int index, ProcessRecord& record) const;
-    // Index of the first row showing this process, or -1.
-    int IndexOfProcess(std::uint32_t processId) const;
+    // Index of the row showing this process, or -1.
+    int IndexOfProcess(const ProcessKey& key) const;
+    // The processes of all rows, in row order.
+    std::vector<ProcessKey> RowKeys() const;
     bool RemoveRow(int index);
     void SetTopRow(int top);
 
@@ -96,9 +101,11 @@ private:
     int m_topRow = 0;
     int m_selectedRow = 0;
     bool m_selectedProcessKnown = false;
-    std::uint32_t m_selectedProcessId = 0;
+    ProcessKey m_selectedProcess;
     int m_rowsPerPage = 0;
     int m_scale = 1;
+    bool m_cpuView = true;
+    unsigned m_merges = 0;
     SortSettings m_sort;
     std::wstring m_modulePath;
     std::function<void(std::size_t)> m_mergeListener;
@@ -108,13 +115,13 @@ private:
 // changed are painted again: most processes keep their figures from cycle to cycle.
 struct BandContent {
     int rowIndex = 0; // its parity picks the fill
-    std::uint32_t processId = 0;
+    ProcessKey process; // a new process under a reused id may show another icon
     std::wstring name;
     std::wstring value;
     bool selected = false;
     bool operator==(const BandContent& other) const
     {
-        return rowIndex == other.rowIndex && processId == other.processId && name == other.name &&
+        return rowIndex == other.rowIndex && process == other.process && name == other.name &&
                value == other.value && selected == other.selected;
     }
 };
@@ -139,6 +146,10 @@ Color RowTextColor(bool selected);
 std::wstring FormatProcessId(std::uint32_t processId);
 // The warning before a process is ended; it names the process by name and id.
 std::wstring TerminateWarningText(const ProcessRecord& record);
+// What the user is told instead when the process cannot be ended: it has
+// ended already (its id names no process, or another one), or the system
+// does not let the monitor open it.
+std::wstring TerminateRefusalText(const ProcessRecord& record, bool ended);
 std::wstring FormatCpuShare(float share);
 // Kilobytes, else megabytes, else gigabytes, with one decimal: the first whose
 // text fits (by the caller's measure; without one, kilobytes).

@@ -1,7 +1,6 @@
 #include "gaugewell/core/ProcessSampler.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 const wchar_t IDLE_PROCESS_NAME[] = L"System Idle Process";
 
@@ -12,6 +11,7 @@ constexpr std::uint32_t ALL_PROCESS_PERMISSIONS = 0xFFFFFFFF;
 // A slot holds far fewer blocks than this; it only bounds a walk over damaged answers.
 constexpr std::uint32_t MAX_BLOCKS_PER_ALLOCATION = 0x10000;
 constexpr float OWN_PROCESS_SCALE = 0.1f;
+constexpr float WHOLE_MACHINE = 100.0f;
 
 std::wstring LimitName(const std::wstring& name)
 {
@@ -22,26 +22,61 @@ std::wstring LimitName(const std::wstring& name)
     return result;
 }
 
+float WithinMachine(float share)
+{
+    // NaN fails both comparisons and becomes 0 too.
+    if (!(share > 0.0f))
+        return 0.0f;
+    return share > WHOLE_MACHINE ? WHOLE_MACHINE : share;
+}
+
+// A counter that reads lower than before has not gone backwards in time: nothing was measured.
+std::uint64_t Gain(std::uint64_t now, std::uint64_t before)
+{
+    return now > before ? now - before : 0;
+}
+
 } // namespace
+
+float ShareOfMachine(std::uint64_t busyTime, std::uint32_t elapsedMs, std::uint32_t processors)
+{
+    // No measurable interval gives no share rather than an infinite one.
+    if (elapsedMs == 0)
+        return 0.0f;
+    // 100 ns units divided by milliseconds give hundredths of a percent.
+    return WithinMachine(static_cast<float>(busyTime) / static_cast<float>(elapsedMs) * 0.01f /
+                         static_cast<float>(std::max<std::uint32_t>(1, processors)));
+}
+
+void FitSharesToTheMachine(std::vector<ProcessRecord>& processes)
+{
+    float total = 0.0f;
+    for (const ProcessRecord& record : processes)
+        total += record.cpuShare;
+    if (total <= WHOLE_MACHINE)
+        return;
+    const float scale = WHOLE_MACHINE / total;
+    for (ProcessRecord& record : processes)
+        record.cpuShare *= scale;
+}
 
 void CompleteSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t& count, const std::wstring& modulePath)
 {
     if (snapshot.size() < count + 1)
         snapshot.resize(count + 1);
-    float idle = 100.0f;
+    float idle = WHOLE_MACHINE;
     for (std::size_t i = 0; i < count; ++i) {
         ProcessRecord& entry = snapshot[i];
+        entry.cpuShare = WithinMachine(entry.cpuShare);
         // An empty name is a substring of every path, and is not the monitor.
         if (!entry.exeFile.empty() && modulePath.find(entry.exeFile) != std::wstring::npos)
             entry.cpuShare *= OWN_PROCESS_SCALE;
         idle -= entry.cpuShare;
     }
     ProcessRecord& idleEntry = snapshot[count];
-    idleEntry.processId = 0;
+    idleEntry = ProcessRecord();
     idleEntry.exeFile = IDLE_PROCESS_NAME;
-    // Times and ticks are read a little apart, so busy shares can add up to a
-    // hair over the whole; the idle share never goes below nothing.
-    idleEntry.cpuShare = idle < 0.0f ? 0.0f : idle;
+    idleEntry.cpuShare = WithinMachine(idle);
     idleEntry.memory = IDLE_PROCESS_MEMORY;
     ++count;
 }
@@ -64,20 +99,91 @@ void CProcessSampler::SamplerThreadProc()
 
 bool CProcessSampler::RunCycle(std::uint32_t interval)
 {
-    SampleThreadTimes(interval);
+    if (m_platform.ReportsProcessTimes()) {
+        SampleProcessTimes(interval);
+    } else {
+        SampleThreadTimes(interval);
+        if (!m_stop.load())
+            CollectProcesses();
+    }
     bool handedOver = false;
     if (!m_stop.load()) {
-        CollectProcesses();
+        FitSharesToTheMachine(m_processes);
         std::vector<ProcessRecord> snapshot(m_processes.size() + 1);
         std::copy(m_processes.begin(), m_processes.end(), snapshot.begin());
-        if (WaitUntilRunnable()) {
-            m_sink.MergeSnapshot(snapshot, m_processes.size());
-            handedOver = true;
-        }
+        handedOver = HandOver(snapshot, m_processes.size());
     }
     m_threads.clear();
     m_processes.clear();
     return handedOver;
+}
+
+bool CProcessSampler::ReadProcesses(std::vector<ProcessRecord>& records, std::vector<std::uint64_t>* times,
+                                    bool withMemory)
+{
+    records.clear();
+    if (times)
+        times->clear();
+    SnapshotHandle snapshot = m_platform.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | SNAPSHOT_FLAGS_NO_HEAPS, 0);
+    if (snapshot == INVALID_SNAPSHOT)
+        return false;
+    ProcessEntry entry;
+    bool any = false;
+    for (bool more = m_platform.Process32First(snapshot, entry); more;
+         more = m_platform.Process32Next(snapshot, entry)) {
+        any = true;
+        ProcessRecord record;
+        record.processId = entry.processId;
+        record.creationTime = entry.creationTime;
+        record.exeFile = LimitName(entry.exeFile);
+        if (withMemory)
+            record.memory = entry.hasPrivateCommit ? static_cast<float>(entry.privateCommit)
+                                                   : static_cast<float>(QueryPrivateMemory(entry.memoryBase));
+        records.push_back(std::move(record));
+        if (times)
+            times->push_back(entry.hasProcessTimes ? entry.kernelTime + entry.userTime : 0);
+    }
+    m_platform.CloseToolhelp32Snapshot(snapshot);
+    return any;
+}
+
+void CProcessSampler::SampleProcessTimes(std::uint32_t interval)
+{
+    std::vector<ProcessRecord> records;
+    std::vector<std::uint64_t> times;
+    // The first cycle, or the one after a failed pass, begins its interval here;
+    // every later one where the previous pass ended, so no work between cycles is lost.
+    if (!m_lastPass.valid) {
+        m_lastPass.tick = m_platform.GetTickCount();
+        m_lastPass.times.clear();
+        m_lastPass.valid = ReadProcesses(records, &times, false);
+        for (std::size_t i = 0; i < records.size(); ++i)
+            m_lastPass.times[KeyOf(records[i])] = times[i];
+    }
+
+    m_platform.Sleep(interval);
+    const std::uint32_t now = m_platform.GetTickCount();
+    if (m_stop.load())
+        return;
+    // Unsigned difference: a wrap of the tick counter still gives the true interval.
+    const std::uint32_t elapsed = now - m_lastPass.tick;
+    const std::uint32_t processors = m_platform.ProcessorCount();
+
+    ProcessPass pass;
+    pass.tick = now;
+    pass.valid = ReadProcesses(m_processes, &times, true);
+    for (std::size_t i = 0; i < m_processes.size(); ++i) {
+        ProcessRecord& record = m_processes[i];
+        const ProcessKey key = KeyOf(record);
+        pass.times[key] = times[i];
+        if (!m_lastPass.valid)
+            continue;
+        // A process the last pass did not see began since: all its time falls in the interval.
+        auto before = m_lastPass.times.find(key);
+        record.cpuShare =
+            ShareOfMachine(Gain(times[i], before == m_lastPass.times.end() ? 0 : before->second), elapsed, processors);
+    }
+    m_lastPass = std::move(pass);
 }
 
 void CProcessSampler::SampleThreadTimes(std::uint32_t interval)
@@ -89,14 +195,11 @@ void CProcessSampler::SampleThreadTimes(std::uint32_t interval)
     if (snapshot != INVALID_SNAPSHOT) {
         ThreadEntry entry;
         for (bool more = m_platform.Thread32First(snapshot, entry); more; more = m_platform.Thread32Next(snapshot, entry)) {
-            std::uint64_t kernel = 0, user = 0;
-            if (!m_platform.GetThreadTimes(entry.threadId, kernel, user))
-                continue;
             ThreadTimeRecord record;
+            if (!m_platform.GetThreadTimes(entry.threadId, record.creationTime, record.kernelTime, record.userTime))
+                continue;
             record.threadId = entry.threadId;
             record.ownerProcessId = entry.ownerProcessId;
-            record.userTime = user;
-            record.kernelTime = kernel;
             m_threads.push_back(record);
         }
         m_platform.CloseToolhelp32Snapshot(snapshot);
@@ -108,7 +211,7 @@ void CProcessSampler::SampleThreadTimes(std::uint32_t interval)
     const std::uint32_t elapsed = t1 - t0;
     if (m_stop.load())
         return;
-    const std::uint32_t processors = std::max<std::uint32_t>(1, m_platform.ProcessorCount());
+    const std::uint32_t processors = m_platform.ProcessorCount();
 
     snapshot = m_platform.CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD | SNAPSHOT_FLAGS_NO_HEAPS, 0);
     if (snapshot == INVALID_SNAPSHOT)
@@ -120,44 +223,33 @@ void CProcessSampler::SampleThreadTimes(std::uint32_t interval)
         firstRecord.emplace(m_threads[i].threadId, i);
     ThreadEntry entry;
     for (bool more = m_platform.Thread32First(snapshot, entry); more; more = m_platform.Thread32Next(snapshot, entry)) {
-        std::uint64_t kernel = 0, user = 0;
-        if (!m_platform.GetThreadTimes(entry.threadId, kernel, user))
+        std::uint64_t creation = 0, kernel = 0, user = 0;
+        if (!m_platform.GetThreadTimes(entry.threadId, creation, kernel, user))
             continue;
         auto found = firstRecord.find(entry.threadId);
         if (found == firstRecord.end())
             continue;
-        ThreadTimeRecord* match = &m_threads[found->second];
-        const std::int64_t delta = static_cast<std::int64_t>((kernel + user) - (match->kernelTime + match->userTime));
-        // No measurable interval gives no share rather than an infinite one.
-        match->cpuShare = elapsed == 0 ? 0.0f
-                                       : static_cast<float>(delta) / static_cast<float>(elapsed) * 0.01f /
-                                             static_cast<float>(processors);
+        ThreadTimeRecord& match = m_threads[found->second];
+        // The system hands thread ids out again: another owner or another
+        // creation time is a new thread, whose time is not the old one's.
+        if (match.ownerProcessId != entry.ownerProcessId || match.creationTime != creation)
+            continue;
+        match.cpuShare = ShareOfMachine(Gain(kernel + user, match.kernelTime + match.userTime), elapsed, processors);
     }
     m_platform.CloseToolhelp32Snapshot(snapshot);
 }
 
 void CProcessSampler::CollectProcesses()
 {
-    SnapshotHandle snapshot = m_platform.CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS | SNAPSHOT_FLAGS_NO_HEAPS, 0);
-    m_processes.clear();
-    if (snapshot == INVALID_SNAPSHOT)
-        return;
+    ReadProcesses(m_processes, nullptr, true);
     // Each process's share is the sum of its threads' shares, added in table order.
     std::unordered_map<std::uint32_t, float> shares;
     for (const ThreadTimeRecord& thread : m_threads)
         shares[thread.ownerProcessId] += thread.cpuShare;
-    ProcessEntry entry;
-    for (bool more = m_platform.Process32First(snapshot, entry); more; more = m_platform.Process32Next(snapshot, entry)) {
-        ProcessRecord record;
-        record.processId = entry.processId;
-        record.exeFile = LimitName(entry.exeFile);
-        record.memory = entry.hasPrivateCommit ? static_cast<float>(entry.privateCommit)
-                                               : static_cast<float>(QueryPrivateMemory(entry.memoryBase));
-        auto share = shares.find(entry.processId);
-        record.cpuShare = share == shares.end() ? 0.0f : share->second;
-        m_processes.push_back(record);
+    for (ProcessRecord& record : m_processes) {
+        auto share = shares.find(record.processId);
+        record.cpuShare = share == shares.end() ? 0.0f : WithinMachine(share->second);
     }
-    m_platform.CloseToolhelp32Snapshot(snapshot);
 }
 
 bool CProcessSampler::QueryAllocation(std::uint64_t address, AllocationInfo& info)
@@ -228,8 +320,10 @@ void CProcessSampler::RequestStop()
 
 void CProcessSampler::Pause()
 {
-    std::lock_guard<std::mutex> lock(m_gateLock);
+    std::unique_lock<std::mutex> lock(m_gateLock);
     m_paused = true;
+    // A hand-over that passed the gate before the pause ends before this returns.
+    m_gateChanged.wait(lock, [this] { return !m_handingOver; });
 }
 
 void CProcessSampler::Resume()
@@ -241,9 +335,21 @@ void CProcessSampler::Resume()
     m_gateChanged.notify_all();
 }
 
-bool CProcessSampler::WaitUntilRunnable()
+bool CProcessSampler::HandOver(std::vector<ProcessRecord>& snapshot, std::size_t count)
 {
-    std::unique_lock<std::mutex> lock(m_gateLock);
-    m_gateChanged.wait(lock, [this] { return !m_paused || m_stop.load(); });
-    return !m_stop.load();
+    {
+        std::unique_lock<std::mutex> gate(m_gateLock);
+        m_gateChanged.wait(gate, [this] { return !m_paused || m_stop.load(); });
+        if (m_stop.load())
+            return false;
+        m_handingOver = true;
+    }
+    // No lock is held while merging: the sink may stop the sampler from inside.
+    m_sink.MergeSnapshot(snapshot, count);
+    {
+        std::lock_guard<std::mutex> gate(m_gateLock);
+        m_handingOver = false;
+    }
+    m_gateChanged.notify_all();
+    return true;
 }

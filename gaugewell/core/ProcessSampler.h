@@ -1,12 +1,14 @@
 #pragma once
-// The process sampler: measures every process's CPU share from its threads'
-// times over an interval and its committed private memory, and hands each
-// snapshot to a sink (the process list) on the sampler's own thread.
+// The process sampler: measures every process's CPU share over an interval,
+// from the process's own times where the platform keeps them and else from its
+// threads' times, and its committed private memory, and hands each snapshot to
+// a sink (the process list) on the sampler's own thread.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "gaugewell/core/ProcessRecord.h"
@@ -33,8 +35,15 @@ struct AllocationInfo {
     std::uint32_t blockType = 0; // MEM_PRIVATE/MAPPED/IMAGE when committed, MEM_RESERVE_STATE when reserved
 };
 
-// Own-process scaling and the idle entry; raises count by one.
+// Own-process scaling and the idle entry; raises count by one. Every share,
+// the idle one included, ends within [0, 100].
 void CompleteSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t& count, const std::wstring& modulePath);
+
+// Percent of the machine for a time (100 ns units) over an interval (ms), within [0, 100].
+float ShareOfMachine(std::uint64_t busyTime, std::uint32_t elapsedMs, std::uint32_t processors);
+// Shares that add up to more than the whole (clock and counters are read a
+// little apart) are scaled down to fit it.
+void FitSharesToTheMachine(std::vector<ProcessRecord>& processes);
 
 class CProcessSampler {
 public:
@@ -47,13 +56,18 @@ public:
     // One cycle: measure, collect, hand over. False when stopped before the hand-over.
     bool RunCycle(std::uint32_t interval);
 
+    // Where the platform keeps process times: fills the process table with each
+    // process's share since the previous pass, which ends the interval.
+    void SampleProcessTimes(std::uint32_t interval);
+    // Elsewhere: the thread walk over the interval, then the process pass.
     void SampleThreadTimes(std::uint32_t interval);
     void CollectProcesses();
     std::uint32_t QueryPrivateMemory(std::uint64_t slotBase);
     bool QueryAllocation(std::uint64_t address, AllocationInfo& info);
 
     // Called from other threads. A pause holds the next hand-over, never a
-    // measurement in progress; a stop ends the thread at its next check.
+    // measurement in progress, and returns once a hand-over under way is done;
+    // a stop ends the thread at its next check.
     void RequestStop();
     void Pause();
     void Resume();
@@ -63,16 +77,27 @@ public:
     const std::vector<ProcessRecord>& ProcessTable() const { return m_processes; }
 
 private:
-    // Blocks while paused; false once a stop was requested.
-    bool WaitUntilRunnable();
+    // Hands the snapshot over unless stopped; blocks while paused.
+    bool HandOver(std::vector<ProcessRecord>& snapshot, std::size_t count);
+    // One process pass: records with names and memory, and each process's time.
+    bool ReadProcesses(std::vector<ProcessRecord>& records, std::vector<std::uint64_t>* times, bool withMemory);
 
     ISamplerPlatform& m_platform;
     ISnapshotSink& m_sink;
     std::vector<ThreadTimeRecord> m_threads;
     std::vector<ProcessRecord> m_processes;
 
+    // The process pass that began the interval now being measured.
+    struct ProcessPass {
+        bool valid = false;
+        std::uint32_t tick = 0;
+        std::unordered_map<ProcessKey, std::uint64_t, ProcessKeyHash> times;
+    };
+    ProcessPass m_lastPass;
+
     std::atomic<bool> m_stop{false};
     std::mutex m_gateLock;
     std::condition_variable m_gateChanged;
     bool m_paused = false;
+    bool m_handingOver = false; // a merge is under way; a pause waits for its end
 };

@@ -1,8 +1,9 @@
 #pragma once
 // The operating-system operations the process sampler needs, and nothing
-// more: tool-help style snapshots, thread times, a tick counter, a sleep and
-// an address-space query. The Win32 build serves them from one system query
-// per pass; tests replay recorded passes.
+// more: tool-help style snapshots, process or thread times, a tick counter, a
+// sleep and an address-space query. The Win32 build serves each process pass
+// from one system query, with every process's own times; tests replay
+// recorded passes.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -37,6 +38,13 @@ struct ProcessEntry {
     // (desktop Windows), the slot walk is not needed.
     bool hasPrivateCommit = false;
     std::uint64_t privateCommit = 0;
+    // 100 ns units. With the id, the creation time tells a reused process id apart.
+    std::uint64_t creationTime = 0;
+    // Where the system keeps each process's own times (ended threads included),
+    // they replace the thread walk.
+    bool hasProcessTimes = false;
+    std::uint64_t kernelTime = 0;
+    std::uint64_t userTime = 0;
 };
 
 struct MemoryInfo {
@@ -63,8 +71,13 @@ public:
     virtual bool Process32Next(SnapshotHandle snapshot, ProcessEntry& entry) = 0;
     virtual void CloseToolhelp32Snapshot(SnapshotHandle snapshot) = 0;
 
-    // The thread id serves as the handle, as on the handheld.
-    virtual bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime) = 0;
+    // The thread id serves as the handle, as on the handheld. Times in 100 ns units.
+    virtual bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& creationTime, std::uint64_t& kernelTime,
+                                std::uint64_t& userTime) = 0;
+
+    // True when every process entry carries the process's own times: the
+    // sampler then measures processes, not threads.
+    virtual bool ReportsProcessTimes() { return false; }
 
     // Thread times add up across processors: shares are divided by this count so
     // that every row is a share of the whole machine (1 on the handheld).

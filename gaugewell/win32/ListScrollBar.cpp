@@ -30,6 +30,19 @@ BOOL CListScrollBar::Create(const RECT& rect, CWnd* parent, int scale)
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(CONTROL_ID)));
 }
 
+void CListScrollBar::Reset(const RECT& rect)
+{
+    // A stylus held on the bar lets go of it, as it would of a destroyed bar.
+    KillTimer(SCROLL_REPEAT_TIMER);
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
+    const RECT rc = GetClientRect();
+    m_model = ScrollBarModel();
+    m_model.Create(ToRect(rc), m_scale);
+    Invalidate();
+}
+
 int CListScrollBar::OnCreate(CREATESTRUCTW*)
 {
     const RECT rc = GetClientRect();

@@ -12,6 +12,8 @@ public:
     static constexpr UINT WM_SCROLLBAR_RELEASED = WM_APP + 0x8A;
 
     BOOL Create(const RECT& rect, CWnd* parent, int scale);
+    // Moves the bar to a new strip and starts it afresh, as a new bar would be.
+    void Reset(const RECT& rect);
 
     ScrollBarModel& Model() { return m_model; }
     void ScrollUp(int n);

@@ -101,7 +101,12 @@ void CMainFrame::LoadImages()
     m_cornerImage.Free();
     LoadMaskedPicture(set, CORNER_ID, m_cornerImage, m_cornerMask);
     m_viewImage.Free();
-    LoadMaskedPicture(set, g_bCpuView.load() ? VIEW_ID_CPU : VIEW_ID_MEMORY, m_viewImage, m_viewMask);
+    LoadMaskedPicture(set, CpuView() ? VIEW_ID_CPU : VIEW_ID_MEMORY, m_viewImage, m_viewMask);
+}
+
+bool CMainFrame::CpuView() const
+{
+    return !m_list || m_list->Model().CpuView();
 }
 
 void CMainFrame::DoLayout()
@@ -168,9 +173,9 @@ BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM)
 
 void CMainFrame::SetView(bool cpu)
 {
-    if (!m_list || g_bCpuView.load() == cpu)
+    if (!m_list || CpuView() == cpu)
         return;
-    g_bCpuView = cpu;
+    m_list->Model().SetCpuView(cpu);
     m_list->Invalidate();
     LoadImages();
     Invalidate();
@@ -182,7 +187,7 @@ void CMainFrame::ShowViewMenu()
     HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
     if (!popup)
         return;
-    const bool cpu = g_bCpuView.load();
+    const bool cpu = CpuView();
     ::CheckMenuItem(popup, ID_VIEW_CPU, MF_BYCOMMAND | (cpu ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(popup, ID_VIEW_MEMORY, MF_BYCOMMAND | (cpu ? MF_UNCHECKED : MF_CHECKED));
     // Screen coordinates: just below the arrow, as the frame sits under the taskbar.
@@ -326,7 +331,7 @@ void CMainFrame::DrawHeader(HDC dc)
     RECT pid = Offset(m_layout.pidCell, shift(m_pidPressed), shift(m_pidPressed));
     ::DrawTextW(dc, L"PID", -1, &pid, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     RECT value = Offset(m_layout.valueCell, shift(m_valuePressed), shift(m_valuePressed));
-    ::DrawTextW(dc, g_bCpuView.load() ? L"CPU Usage" : L"Mem Usage", -1, &value,
+    ::DrawTextW(dc, CpuView() ? L"CPU Usage" : L"Mem Usage", -1, &value,
                 DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     const Rect& a = m_layout.menuArrow;

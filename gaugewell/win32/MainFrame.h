@@ -40,6 +40,9 @@ private:
     void DoLayout();
     void Relayout();
     void CreateList();
+    // The view flag lives with the list's rows, which the sampler sorts by it;
+    // the CPU view until the list exists.
+    bool CpuView() const;
     void SetView(bool cpu);
     void ShowViewMenu();
     void Draw(HDC dc);

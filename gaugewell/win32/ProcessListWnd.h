@@ -1,16 +1,17 @@
 #pragma once
 // The process list ("FormulasWnd"): one row per process with its icon, name,
 // id and CPU share or memory, fed by the sampler thread it owns, with its own
-// scroll bar along the right edge.
-#include <cstdint>
+// scroll bar along the right edge. Painting is in ProcessListPaint.cpp, the
+// Terminate flow in ProcessListTerminate.cpp.
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "base/win32/Handles.h"
 #include "gaugewell/core/ProcessListModel.h"
 #include "gaugewell/core/ProcessSampler.h"
 #include "gaugewell/win32/ListScrollBar.h"
+#include "gaugewell/win32/ProcessIcons.h"
 #include "gaugewell/win32/Win32SamplerPlatform.h"
 #include "kit/win32/Framework.h"
 
@@ -23,7 +24,7 @@ public:
 
     void SetScale(int scale);
     BOOL Create(const RECT& rect, CWnd* parent);
-    // After the frame has moved the list: new page, new scroll bar.
+    // After the frame has moved the list: new page, the scroll bar moved and reset.
     void Relayout();
 
     CProcessListModel& Model() { return m_model; }
@@ -46,30 +47,28 @@ private:
     void Layout();
     void StartSampler();
     void StopSampler();
+    // The rows hold still while the stylus is on the scroll bar.
+    void PauseSampler();
+    void ResumeSampler();
     void OnSnapshotMerged();
     void RedrawNow();
     // Paints the part of the client area given (client coordinates).
     void Draw(HDC dc, const RECT& area);
-    // Each process's icon is looked up once, not on every paint.
-    HICON IconOf(const ProcessRecord& record);
-    void ForgetEndedProcessIcons();
+    // Asks or tells the user about a process, in the skinned box when it can;
+    // the button pressed.
+    int ShowNotice(const std::wstring& text, UINT style);
     static DWORD WINAPI SamplerThread(LPVOID parameter);
 
     CProcessListModel m_model;
     Win32SamplerPlatform m_platform;
     CProcessSampler m_sampler;
     KernelHandle m_samplerThread;
+    bool m_samplerPaused = false;
     std::unique_ptr<CListScrollBar> m_scrollBar;
     RECT m_scrollBarRect{};
     int m_scale = 1;
     std::wstring m_modulePath;
-    unsigned m_merges = 0;
     // What the screen shows, band by band, as of the last full paint or merge.
     std::vector<BandContent> m_paintedBands;
-
-    struct CachedIcon {
-        std::wstring exeFile; // a new process under a reused id gets its own icon
-        IconHandle icon;
-    };
-    std::unordered_map<std::uint32_t, CachedIcon> m_icons;
+    CProcessIcons m_icons;
 };

@@ -8,27 +8,12 @@
 
 namespace {
 
-// Our own declarations of the two records of the system's process information,
-// as far as the sampler reads them.
+// Our own declaration of the system's process information record, as far as
+// the sampler reads it.
 struct SysUnicodeString {
     USHORT Length;
     USHORT MaximumLength;
     PWSTR Buffer;
-};
-
-struct SysThreadInformation {
-    LARGE_INTEGER KernelTime;
-    LARGE_INTEGER UserTime;
-    LARGE_INTEGER CreateTime;
-    ULONG WaitTime;
-    PVOID StartAddress;
-    HANDLE UniqueProcess;
-    HANDLE UniqueThread;
-    LONG Priority;
-    LONG BasePriority;
-    ULONG ContextSwitches;
-    ULONG ThreadState;
-    ULONG WaitReason;
 };
 
 struct SysProcessInformation {
@@ -67,11 +52,6 @@ constexpr ULONG SYSTEM_PROCESS_INFORMATION_CLASS = 5;
 constexpr LONG STATUS_INFO_LENGTH_MISMATCH_CODE = static_cast<LONG>(0xC0000004);
 constexpr std::size_t INITIAL_BUFFER = 256 * 1024;
 constexpr std::size_t MAX_BUFFER = 64 * 1024 * 1024;
-// Passes this close together (the end of one cycle, its process pass and the
-// start of the next) read the same query.
-constexpr DWORD QUERY_REUSE_MS = 50;
-
-constexpr SnapshotHandle THREAD_SNAPSHOT = 1;
 constexpr SnapshotHandle PROCESS_SNAPSHOT = 2;
 
 std::uint64_t Ticks(const LARGE_INTEGER& value)
@@ -137,9 +117,7 @@ bool Win32SamplerPlatform::Query()
 
 void Win32SamplerPlatform::Parse(std::size_t length)
 {
-    m_threads.clear();
     m_processes.clear();
-    m_threadIndex.clear();
     std::size_t offset = 0;
     for (;;) {
         if (offset + sizeof(SysProcessInformation) > length)
@@ -150,7 +128,12 @@ void Win32SamplerPlatform::Parse(std::size_t length)
 
         // The system's own idle process is not listed: the sampler adds its idle row.
         if (processId != 0) {
-            ProcessSample sample{processId, std::wstring(), process.PrivatePageCount};
+            ProcessSample sample{processId,
+                                 std::wstring(),
+                                 process.PrivatePageCount,
+                                 Ticks(process.CreateTime),
+                                 Ticks(process.KernelTime),
+                                 Ticks(process.UserTime)};
             if (sample.privateCommit == 0)
                 sample.privateCommit = process.PagefileUsage;
             const auto* base = reinterpret_cast<const std::uint8_t*>(m_buffer.data());
@@ -162,54 +145,28 @@ void Win32SamplerPlatform::Parse(std::size_t length)
             m_processes.push_back(std::move(sample));
         }
 
-        std::size_t threadOffset = offset + sizeof(SysProcessInformation);
-        for (ULONG i = 0; i < process.NumberOfThreads; ++i, threadOffset += sizeof(SysThreadInformation)) {
-            if (threadOffset + sizeof(SysThreadInformation) > length)
-                break;
-            SysThreadInformation thread;
-            std::memcpy(&thread, m_buffer.data() + threadOffset, sizeof(thread));
-            const auto threadId = static_cast<std::uint32_t>(reinterpret_cast<ULONG_PTR>(thread.UniqueThread));
-            m_threadIndex.emplace(threadId, m_threads.size());
-            m_threads.push_back(ThreadSample{threadId, processId, Ticks(thread.KernelTime), Ticks(thread.UserTime)});
-        }
-
         if (process.NextEntryOffset == 0)
             break;
         offset += process.NextEntryOffset;
     }
 }
 
-bool Win32SamplerPlatform::Refresh()
-{
-    const DWORD now = ::GetTickCount();
-    if (m_haveSample && now - m_queriedAt <= QUERY_REUSE_MS)
-        return true;
-    m_haveSample = Query();
-    m_queriedAt = now;
-    return m_haveSample;
-}
-
 SnapshotHandle Win32SamplerPlatform::CreateToolhelp32Snapshot(std::uint32_t flags, std::uint32_t)
 {
-    if (!Refresh())
+    // Threads are not walked here: every process entry carries its own times.
+    if ((flags & TH32CS_SNAPPROCESS) == 0 || !Query())
         return INVALID_SNAPSHOT;
-    return (flags & TH32CS_SNAPTHREAD) ? THREAD_SNAPSHOT : PROCESS_SNAPSHOT;
+    return PROCESS_SNAPSHOT;
 }
 
-bool Win32SamplerPlatform::Thread32First(SnapshotHandle snapshot, ThreadEntry& entry)
+bool Win32SamplerPlatform::Thread32First(SnapshotHandle, ThreadEntry&)
 {
-    m_threadCursor = 0;
-    return Thread32Next(snapshot, entry);
+    return false;
 }
 
-bool Win32SamplerPlatform::Thread32Next(SnapshotHandle snapshot, ThreadEntry& entry)
+bool Win32SamplerPlatform::Thread32Next(SnapshotHandle, ThreadEntry&)
 {
-    if (snapshot != THREAD_SNAPSHOT || m_threadCursor >= m_threads.size())
-        return false;
-    const ThreadSample& t = m_threads[m_threadCursor++];
-    entry.threadId = t.threadId;
-    entry.ownerProcessId = t.ownerProcessId;
-    return true;
+    return false;
 }
 
 bool Win32SamplerPlatform::Process32First(SnapshotHandle snapshot, ProcessEntry& entry)
@@ -228,15 +185,9 @@ bool Win32SamplerPlatform::Process32Next(SnapshotHandle snapshot, ProcessEntry& 
     entry.memoryBase = 0;
     entry.hasPrivateCommit = true;
     entry.privateCommit = p.privateCommit;
-    return true;
-}
-
-bool Win32SamplerPlatform::GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime)
-{
-    auto found = m_threadIndex.find(threadId);
-    if (found == m_threadIndex.end())
-        return false;
-    kernelTime = m_threads[found->second].kernelTime;
-    userTime = m_threads[found->second].userTime;
+    entry.creationTime = p.creationTime;
+    entry.hasProcessTimes = true;
+    entry.kernelTime = p.kernelTime;
+    entry.userTime = p.userTime;
     return true;
 }

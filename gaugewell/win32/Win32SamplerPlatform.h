@@ -1,13 +1,12 @@
 #pragma once
-// The sampler's platform on desktop Windows. Every snapshot is served from one
-// NtQuerySystemInformation(SystemProcessInformation) query, which carries the
-// processes, their threads with their times and each process's private-commit
-// counter (the system's own count of the bytes the slot walk would sum).
-// Consecutive passes within a few milliseconds share one query.
+// The sampler's platform on desktop Windows. Every process pass is one
+// NtQuerySystemInformation(SystemProcessInformation) query, which carries each
+// process's creation time, its own kernel and user times (ended threads
+// included) and its private-commit counter (the system's own count of the
+// bytes the slot walk would sum). No thread walk is needed here.
 #include <windows.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "gaugewell/core/CancellableSleep.h"
@@ -32,7 +31,8 @@ public:
     bool Process32Next(SnapshotHandle snapshot, ProcessEntry& entry) override;
     void CloseToolhelp32Snapshot(SnapshotHandle snapshot) override {}
 
-    bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernelTime, std::uint64_t& userTime) override;
+    bool GetThreadTimes(std::uint32_t, std::uint64_t&, std::uint64_t&, std::uint64_t&) override { return false; }
+    bool ReportsProcessTimes() override { return m_query != nullptr; }
 
     std::uint32_t ProcessorCount() override { return m_processors; }
     std::uint32_t GetTickCount() override { return ::GetTickCount(); }
@@ -46,34 +46,25 @@ public:
     unsigned QueryCount() const { return m_queryCount; }
 
 private:
-    struct ThreadSample {
-        std::uint32_t threadId;
-        std::uint32_t ownerProcessId;
-        std::uint64_t kernelTime;
-        std::uint64_t userTime;
-    };
     struct ProcessSample {
         std::uint32_t processId;
         std::wstring exeFile;
         std::uint64_t privateCommit;
+        std::uint64_t creationTime;
+        std::uint64_t kernelTime;
+        std::uint64_t userTime;
     };
 
-    bool Refresh();
     bool Query();
     void Parse(std::size_t length);
 
     using QueryFunction = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
     QueryFunction m_query = nullptr;
     std::vector<std::uint8_t> m_buffer;
-    DWORD m_queriedAt = 0;
-    bool m_haveSample = false;
     unsigned m_queryCount = 0;
     std::uint32_t m_processors = 1;
 
-    std::vector<ThreadSample> m_threads;
     std::vector<ProcessSample> m_processes;
-    std::unordered_map<std::uint32_t, std::size_t> m_threadIndex;
-    std::size_t m_threadCursor = 0;
     std::size_t m_processCursor = 0;
 
     CancellableSleep m_sleep;

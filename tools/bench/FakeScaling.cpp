@@ -56,8 +56,10 @@ public:
         return true;
     }
     void CloseToolhelp32Snapshot(SnapshotHandle) override {}
-    bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernel, std::uint64_t& user) override
+    bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& creation, std::uint64_t& kernel,
+                        std::uint64_t& user) override
     {
+        creation = threadId;
         kernel = static_cast<std::uint64_t>(m_pass) * (threadId % 7) * 1000;
         user = static_cast<std::uint64_t>(m_pass) * (threadId % 5) * 1000;
         return true;

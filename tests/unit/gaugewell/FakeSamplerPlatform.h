@@ -1,7 +1,8 @@
 #pragma once
 // A sampler platform replaying recorded passes: each thread snapshot takes
-// the next recorded pass (the last one repeats), thread times come from the
-// pass last taken, time moves only when the sampler sleeps.
+// the next recorded thread pass, each process snapshot the next recorded
+// process pass when there are any (the last one repeats), thread times come
+// from the thread pass last taken, time moves only when the sampler sleeps.
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -15,6 +16,7 @@ struct RecordedThread {
     std::uint64_t kernelTime = 0;
     std::uint64_t userTime = 0;
     bool readable = true;
+    std::uint64_t creationTime = 0;
 };
 
 using ThreadPass = std::vector<RecordedThread>;
@@ -23,10 +25,14 @@ class FakeSamplerPlatform : public ISamplerPlatform {
 public:
     std::vector<ThreadPass> threadPasses;
     std::vector<ProcessEntry> processes;
+    // With process times: one list per process snapshot, replacing processes.
+    std::vector<std::vector<ProcessEntry>> processPasses;
+    bool processTimes = false;
     std::vector<MemoryInfo> regions; // sorted by address
     std::uint64_t failQueryAt = ~std::uint64_t(0);
     bool failThreadSnapshot = false;
     bool failProcessSnapshot = false;
+    int failNextProcessSnapshots = 0;
     bool failProcessFirst = false;
 
     std::uint32_t tick = 1000;
@@ -35,6 +41,7 @@ public:
     bool kernelModeSet = false;
     std::uint32_t permissions = 0;
     int virtualQueries = 0;
+    int processSnapshots = 0;
 
     void SetKMode(bool kernelMode) override { kernelModeSet = kernelMode; }
     void SetProcPermissions(std::uint32_t value) override { permissions = value; }
@@ -47,7 +54,16 @@ public:
             m_current = std::min(m_nextPass++, threadPasses.size() - 1);
             return THREAD_SNAPSHOT;
         }
-        return failProcessSnapshot ? INVALID_SNAPSHOT : PROCESS_SNAPSHOT;
+        if (failProcessSnapshot)
+            return INVALID_SNAPSHOT;
+        if (failNextProcessSnapshots > 0) {
+            --failNextProcessSnapshots;
+            return INVALID_SNAPSHOT;
+        }
+        if (!processPasses.empty())
+            m_currentProcesses = std::min<std::size_t>(processSnapshots, processPasses.size() - 1);
+        ++processSnapshots;
+        return PROCESS_SNAPSHOT;
     }
     bool Thread32First(SnapshotHandle, ThreadEntry& entry) override
     {
@@ -63,10 +79,12 @@ public:
     bool Process32Next(SnapshotHandle, ProcessEntry& entry) override { return NextProcess(entry); }
     void CloseToolhelp32Snapshot(SnapshotHandle) override {}
 
-    bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& kernel, std::uint64_t& user) override
+    bool GetThreadTimes(std::uint32_t threadId, std::uint64_t& creation, std::uint64_t& kernel,
+                        std::uint64_t& user) override
     {
         for (const RecordedThread& t : threadPasses[m_current]) {
             if (t.threadId == threadId && t.readable) {
+                creation = t.creationTime;
                 kernel = t.kernelTime;
                 user = t.userTime;
                 return true;
@@ -75,6 +93,7 @@ public:
         return false;
     }
 
+    bool ReportsProcessTimes() override { return processTimes; }
     std::uint32_t ProcessorCount() override { return processors; }
     std::uint32_t GetTickCount() override { return tick; }
     void Sleep(std::uint32_t ms) override
@@ -113,14 +132,16 @@ private:
     }
     bool NextProcess(ProcessEntry& entry)
     {
-        if (m_cursor >= processes.size())
+        const std::vector<ProcessEntry>& pass = processPasses.empty() ? processes : processPasses[m_currentProcesses];
+        if (m_cursor >= pass.size())
             return false;
-        entry = processes[m_cursor++];
+        entry = pass[m_cursor++];
         return true;
     }
 
     std::size_t m_nextPass = 0;
     std::size_t m_current = 0;
+    std::size_t m_currentProcesses = 0;
     std::size_t m_cursor = 0;
 };
 
@@ -130,5 +151,16 @@ inline ProcessEntry MakeProcess(std::uint32_t id, const wchar_t* name, std::uint
     e.processId = id;
     e.exeFile = name;
     e.memoryBase = base;
+    return e;
+}
+
+// A process entry with its own times (100 ns units), as the desktop reports it.
+inline ProcessEntry TimedProcess(std::uint32_t id, const wchar_t* name, std::uint64_t creationTime,
+                                 std::uint64_t busyTime)
+{
+    ProcessEntry e = MakeProcess(id, name);
+    e.creationTime = creationTime;
+    e.hasProcessTimes = true;
+    e.userTime = busyTime;
     return e;
 }

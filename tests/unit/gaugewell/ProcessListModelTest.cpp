@@ -88,11 +88,10 @@ TEST(ProcessListMerge, SortsByNameOrValueInBothDirections)
             model.TapProcessHeader();
         for (int i = 0; i < c.valueTaps; ++i)
             model.TapValueHeader();
-        g_bCpuView = c.cpuView;
+        model.SetCpuView(c.cpuView);
         Merge(model, FiveProcesses());
         EXPECT_EQ(Names(model), c.expected);
     }
-    g_bCpuView = true;
 }
 
 TEST(ProcessListMerge, ValueTapClearsNameDirectionSoNextNameTapSortsAToZ)
@@ -146,7 +145,21 @@ TEST(ProcessListMerge, SelectionStaysOnItsProcessThroughReorderingAndEnds)
     model.TapUp(4);
     ASSERT_TRUE(model.CopyRowRecord(model.SelectedIndex(), selected));
     Merge(model, Snapshot({{30, L"c.exe", 10.0f, 0}, {10, L"a.exe", 30.0f, 0}}));
-    EXPECT_EQ(model.SelectedIndex(), model.IndexOfProcess(selected.processId));
+    EXPECT_EQ(model.SelectedIndex(), model.IndexOfProcess(KeyOf(selected)));
+}
+
+TEST(ProcessListMerge, ANewProcessUnderTheSelectedIdAndNameIsNotSelected)
+{
+    CProcessListModel model;
+    model.Layout(5 * 18);
+    Merge(model, Snapshot({{10, L"a.exe", 1.0f, 0, 500}, {20, L"b.exe", 1.0f, 0, 600}}));
+    model.TapUp(18 + 4);
+    ASSERT_EQ(model.SelectedIndex(), 1);
+    // b.exe ended and its id went to another b.exe, created later.
+    Merge(model, Snapshot({{10, L"a.exe", 1.0f, 0, 500}, {20, L"b.exe", 1.0f, 0, 900}}));
+    EXPECT_EQ(model.SelectedIndex(), -1);
+    EXPECT_EQ(model.IndexOfProcess(ProcessKey{20, 600}), -1);
+    EXPECT_EQ(model.IndexOfProcess(ProcessKey{20, 900}), 1);
 }
 
 TEST(ProcessListMerge, ShrinkingListKeepsTheTopRowWhileAFullPageFitsBelowIt)
@@ -181,9 +194,9 @@ TEST(ProcessListRows, CopyAndRemoveIgnoreIndicesOutsideTheRows)
     EXPECT_FALSE(model.CopyRowRecord(3, r));
     EXPECT_FALSE(model.CopyRowRecord(-1, r));
     EXPECT_FALSE(model.RemoveRow(3));
-    EXPECT_EQ(model.IndexOfProcess(2), 1);
-    EXPECT_EQ(model.IndexOfProcess(77), -1);
-    EXPECT_FALSE(model.RemoveRow(model.IndexOfProcess(77)));
+    EXPECT_EQ(model.IndexOfProcess(ProcessKey{2, 0}), 1);
+    EXPECT_EQ(model.IndexOfProcess(ProcessKey{77, 0}), -1);
+    EXPECT_FALSE(model.RemoveRow(model.IndexOfProcess(ProcessKey{77, 0})));
     model.TapUp(2 * 18);
     EXPECT_TRUE(model.RemoveRow(1));
     EXPECT_EQ(model.RowCount(), 2);
@@ -319,8 +332,18 @@ TEST(ProcessListPaint, OnlyBandsWhoseFiguresOrRowsChangedArePaintedAgain)
                            {4, L"d.exe", 0.0f, 1000.0f}, {5, L"e.exe", 0.0f, 1000.0f}}));
     const std::vector<BandContent> second = BandContents(model.VisibleRows(), true);
     EXPECT_EQ(ChangedBands(first, second), (std::vector<int>{1}));
-    // The same merge in the memory view changes nothing on the screen.
-    EXPECT_TRUE(ChangedBands(BandContents(model.VisibleRows(), false), BandContents(model.VisibleRows(), false)).empty());
+
+    // In the memory view a changed memory figure is painted again, a changed share is not.
+    const std::vector<BandContent> memoryBefore = BandContents(model.VisibleRows(), false);
+    Merge(model, Snapshot({{1, L"a.exe", 5.0f, 1000.0f}, {2, L"b.exe", 20.0f, 9000.0f}, {3, L"c.exe", 0.0f, 1000.0f},
+                           {4, L"d.exe", 0.0f, 1000.0f}, {5, L"e.exe", 0.0f, 1000.0f}}));
+    EXPECT_EQ(ChangedBands(memoryBefore, BandContents(model.VisibleRows(), false)), (std::vector<int>{1}));
+
+    // A new process under a reused id, name and figures: its icon may differ.
+    const std::vector<BandContent> reusedBefore = BandContents(model.VisibleRows(), true);
+    Merge(model, Snapshot({{1, L"a.exe", 5.0f, 1000.0f}, {2, L"b.exe", 20.0f, 9000.0f}, {3, L"c.exe", 0.0f, 1000.0f, 77},
+                           {4, L"d.exe", 0.0f, 1000.0f}, {5, L"e.exe", 0.0f, 1000.0f}}));
+    EXPECT_EQ(ChangedBands(reusedBefore, BandContents(model.VisibleRows(), true)), (std::vector<int>{2}));
 
     // a.exe ends: every band below it shows another row, and the last band goes.
     Merge(model, Snapshot({{2, L"b.exe", 20.0f, 1000.0f}, {3, L"c.exe", 0.0f, 1000.0f}}));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "FakeSamplerPlatform.h"
 #include "gaugewell/core/ProcessSampler.h"
 
@@ -132,6 +134,139 @@ TEST_F(SamplerFixture, EmptyThreadTableGivesEveryProcessZero)
     EXPECT_FLOAT_EQ(sink.snapshots[0][0].cpuShare, 0.0f);
 }
 
+namespace {
+
+struct ShareCase {
+    const char* name;
+    std::vector<ThreadPass> threadPasses;               // the thread walk, where there are no process times
+    std::vector<std::vector<ProcessEntry>> processPasses; // with process times: before and after the interval
+    std::vector<ProcessEntry> processes;                // the thread walk's process pass
+    std::vector<std::pair<std::uint32_t, float>> shares; // expected, by process id
+};
+
+// Over one 2000 ms cycle on one processor: 20000000 units of time are the whole machine.
+std::vector<ShareCase> ShareCases()
+{
+    return {
+        {"a thread id reused by another process between passes, its old time larger",
+         {{{7, 10, 0, 50000000, true, 100}}, {{7, 20, 0, 1000000, true, 900}}},
+         {},
+         {MakeProcess(10, L"gone.exe"), MakeProcess(20, L"b.exe")},
+         {{10, 0.0f}, {20, 0.0f}}},
+        {"a thread id reused by another process between passes, its old time smaller",
+         {{{7, 10, 0, 1000000, true, 100}}, {{7, 20, 0, 41000000, true, 900}}},
+         {},
+         {MakeProcess(10, L"gone.exe"), MakeProcess(20, L"b.exe")},
+         {{10, 0.0f}, {20, 0.0f}}},
+        {"a thread id reused within its process",
+         {{{7, 10, 0, 30000000, true, 100}, {8, 10, 0, 0, true, 100}},
+          {{7, 10, 0, 4000000, true, 900}, {8, 10, 0, 2000000, true, 100}}},
+         {},
+         {MakeProcess(10, L"a.exe")},
+         {{10, 10.0f}}},
+        {"a thread counter that reads lower than before",
+         {{{8, 50, 0, 10000000, true, 100}}, {{8, 50, 0, 4000000, true, 100}}},
+         {},
+         {MakeProcess(50, L"a.exe")},
+         {{50, 0.0f}}},
+        {"a process id reused",
+         {},
+         {{TimedProcess(30, L"old.exe", 100, 30000000)}, {TimedProcess(30, L"new.exe", 200, 4000000)}},
+         {},
+         {{30, 20.0f}}},
+        {"work only in threads that start and end between passes",
+         {{}},
+         {{TimedProcess(40, L"churn.exe", 100, 0)}, {TimedProcess(40, L"churn.exe", 100, 16000000)}},
+         {},
+         {{40, 80.0f}}},
+        {"a process counter that reads lower than before",
+         {},
+         {{TimedProcess(50, L"a.exe", 100, 10000000)}, {TimedProcess(50, L"a.exe", 100, 4000000)}},
+         {},
+         {{50, 0.0f}}},
+        {"a process that began during the interval",
+         {},
+         {{TimedProcess(60, L"a.exe", 100, 0)},
+          {TimedProcess(60, L"a.exe", 100, 2000000), TimedProcess(61, L"b.exe", 500, 6000000)}},
+         {},
+         {{60, 10.0f}, {61, 30.0f}}},
+        {"shares read a little apart that add up to more than the machine",
+         {},
+         {{TimedProcess(70, L"a.exe", 100, 0), TimedProcess(71, L"b.exe", 100, 0)},
+          {TimedProcess(70, L"a.exe", 100, 18000000), TimedProcess(71, L"b.exe", 100, 6000000)}},
+         {},
+         {{70, 75.0f}, {71, 25.0f}}},
+    };
+}
+
+} // namespace
+
+TEST(SamplerShares, StayWithinTheMachineAndAddUpWithIdleToAHundred)
+{
+    for (const ShareCase& c : ShareCases()) {
+        SCOPED_TRACE(c.name);
+        FakeSamplerPlatform platform;
+        platform.threadPasses = c.threadPasses;
+        platform.processPasses = c.processPasses;
+        platform.processes = c.processes;
+        platform.processTimes = !c.processPasses.empty();
+        RecordingSink sink;
+        CProcessSampler sampler(platform, sink);
+        ASSERT_TRUE(sampler.RunCycle(2000));
+        ASSERT_EQ(sink.snapshots.size(), 1u);
+        const std::vector<ProcessRecord>& shot = sink.snapshots[0];
+        float total = 0;
+        for (const ProcessRecord& record : shot) {
+            EXPECT_GE(record.cpuShare, 0.0f) << record.processId;
+            EXPECT_LE(record.cpuShare, 100.0f) << record.processId;
+            total += record.cpuShare;
+        }
+        EXPECT_NEAR(total, 100.0f, 0.001f);
+        for (const auto& expected : c.shares) {
+            auto found = std::find_if(shot.begin(), shot.end(),
+                                      [&](const ProcessRecord& r) { return r.processId == expected.first; });
+            ASSERT_NE(found, shot.end()) << expected.first;
+            EXPECT_NEAR(found->cpuShare, expected.second, 0.001f) << expected.first;
+        }
+    }
+}
+
+TEST_F(SamplerFixture, ProcessTimesMeasureEachCycleFromThePassThatEndedTheLastOne)
+{
+    // One query begins the first interval; after that each cycle makes one,
+    // which ends its interval and begins the next.
+    platform.processTimes = true;
+    platform.processPasses = {{TimedProcess(10, L"a.exe", 100, 0)},
+                              {TimedProcess(10, L"a.exe", 100, 500000)},
+                              {TimedProcess(10, L"a.exe", 100, 10500000)},
+                              {TimedProcess(10, L"a.exe", 100, 10500000), TimedProcess(11, L"b.exe", 300, 100)}};
+    sampler.RunCycle(FIRST_SAMPLE_INTERVAL);
+    sampler.RunCycle(SAMPLE_INTERVAL);
+    sampler.RunCycle(SAMPLE_INTERVAL);
+    ASSERT_EQ(sink.snapshots.size(), 3u);
+    EXPECT_EQ(platform.processSnapshots, 4);
+    EXPECT_TRUE(sampler.ThreadTable().empty());
+    EXPECT_FLOAT_EQ(sink.snapshots[0][0].cpuShare, 50.0f);
+    EXPECT_FLOAT_EQ(sink.snapshots[1][0].cpuShare, 50.0f);
+    EXPECT_FLOAT_EQ(sink.snapshots[2][0].cpuShare, 0.0f);
+    EXPECT_EQ(sink.snapshots[2][1].creationTime, 300u);
+}
+
+TEST_F(SamplerFixture, FailedProcessPassBeginsTheIntervalAgain)
+{
+    // Without a pass to measure from, a process shows nothing rather than its whole lifetime.
+    platform.processTimes = true;
+    platform.failNextProcessSnapshots = 3; // both passes of the first cycle, the first of the second
+    platform.processPasses = {{TimedProcess(10, L"a.exe", 100, 90000000)},
+                              {TimedProcess(10, L"a.exe", 100, 91000000)}};
+    for (int i = 0; i < 3; ++i)
+        sampler.RunCycle(SAMPLE_INTERVAL);
+    ASSERT_EQ(sink.snapshots.size(), 3u);
+    EXPECT_EQ(sink.snapshots[0].size(), 1u);
+    EXPECT_FLOAT_EQ(sink.snapshots[1][0].cpuShare, 0.0f);
+    EXPECT_FLOAT_EQ(sink.snapshots[2][0].cpuShare, 5.0f);
+}
+
 TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsIdleNeverBelowZero)
 {
     struct Case {
@@ -146,6 +281,10 @@ TEST(CompleteSnapshot, ScalesOwnProcessAndAppendsIdleNeverBelowZero)
         {"case-sensitive name", {{5, L"gaugewell.exe", 40.0f, 0}}, 40.0f, 60.0f},
         {"nameless process is not the monitor", {{5, L"", 40.0f, 0}}, 40.0f, 60.0f},
         {"over a hundred gives zero idle", {{5, L"a.exe", 80.0f, 0}, {6, L"b.exe", 45.0f, 0}}, 80.0f, 0.0f},
+        {"shares outside the machine are held within it", {{5, L"a.exe", 250.0f, 0}, {6, L"b.exe", -30.0f, 0}},
+         100.0f, 0.0f},
+        {"a negative share does not raise idle", {{5, L"a.exe", -225.0f, 0}, {6, L"b.exe", 10.0f, 0}}, 0.0f,
+         90.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

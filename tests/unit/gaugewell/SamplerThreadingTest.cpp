@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "FakeSamplerPlatform.h"
@@ -85,23 +86,38 @@ TEST_F(ThreadingFixture, UserInterfaceWorksOnRowsWhileSnapshotsMerge)
         if (i % 11 == 0)
             model.RemoveRow(0);
         if (i % 13 == 0)
-            g_bCpuView = !g_bCpuView;
+            model.SetCpuView(!model.CpuView());
     }
-    g_bCpuView = true;
     EXPECT_GE(merges.load(), target);
     EXPECT_LE(model.RowCount(), 4); // three processes and the idle row, less any removed since
 }
 
-TEST_F(ThreadingFixture, PauseHoldsMergesUntilResumed)
+TEST_F(ThreadingFixture, PauseWaitsForAHandOverUnderWayThenHoldsMergesUntilResumed)
 {
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    model.SetMergeListener([&](std::size_t) {
+        if (++merges == 2) {
+            entered.set_value();
+            released.wait();
+        }
+    });
     Start();
-    ASSERT_TRUE(WaitForMerges(1));
-    sampler.Pause();
-    // One hand-over may already be past the gate when the pause arrives.
-    const int held = merges.load() + 1;
+    entered.get_future().wait(); // the second merge is under way
+    std::atomic<bool> paused{false};
+    std::thread pauser([&] {
+        sampler.Pause();
+        paused = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(paused.load()) << "the pause returned while a merge was under way";
+    release.set_value();
+    pauser.join();
+
+    const int held = merges.load();
     const auto until = Clock::now() + std::chrono::milliseconds(100);
     while (Clock::now() < until)
-        EXPECT_LE(merges.load(), held);
+        EXPECT_EQ(merges.load(), held);
     sampler.Resume();
     EXPECT_TRUE(WaitForMerges(held + 2));
 }
