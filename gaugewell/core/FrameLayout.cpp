@@ -44,6 +44,20 @@ Rect MenuArrowHitRect(const FrameLayout& layout, int scale)
     return r;
 }
 
+int HeaderLabelRoom(const Rect& cell, int scale)
+{
+    return cell.Width() - 4 * scale;
+}
+
+int FitFontHeight(int preferred, int minimum, int room, const std::function<int(int)>& widthAt)
+{
+    for (int height = preferred; height > minimum; --height) {
+        if (widthAt(height) <= room)
+            return height;
+    }
+    return minimum;
+}
+
 FramePart HitFramePart(const FrameLayout& layout, Point p)
 {
     if (layout.terminate.Contains(p))

@@ -11,6 +11,9 @@ namespace {
 
 constexpr int HEADER_HEIGHT = 20;
 constexpr int FONT_HEIGHT = 13;
+// The value header's label may shrink this far to keep background on both sides.
+constexpr int SMALLEST_LABEL_HEIGHT = 10;
+const wchar_t FONT_FACE[] = L"Tahoma";
 constexpr int TITLE_ID_PORTRAIT = 1;
 constexpr int TITLE_ID_LANDSCAPE = 0;
 constexpr int BUTTON_ID = 10;
@@ -44,7 +47,7 @@ ImageSize SizeOf(const CSkinImage& image)
 GdiFont MakeFont(int height, int weight)
 {
     return GdiFont(::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                                 CLEARTYPE_QUALITY, FF_SWISS, L"Tahoma"));
+                                 CLEARTYPE_QUALITY, FF_SWISS, FONT_FACE));
 }
 
 void Line(HDC dc, int x1, int y1, int x2, int y2)
@@ -68,6 +71,7 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     m_scale = g_nScreenScale;
     m_boldFont = MakeFont(FONT_HEIGHT * m_scale, FW_BOLD);
     m_normalFont = MakeFont(FONT_HEIGHT * m_scale, 500);
+    m_terminateLabel.Prepare(m_boldFont, FONT_HEIGHT * m_scale, FONT_FACE);
     LoadImages();
     DoLayout();
     CreateList();
@@ -301,7 +305,7 @@ void CMainFrame::DrawTerminateButton(HDC dc)
     ::SetTextColor(dc, RGB(0, 0, 0));
     RECT label = m_terminatePressed ? Offset(button, 2 * s, 0)
                                     : RECT{button.left + s, button.top - s, button.right + s, button.bottom - s};
-    ::DrawTextW(dc, TERMINATE_LABEL, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    m_terminateLabel.Draw(dc, TERMINATE_LABEL, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 void CMainFrame::DrawHeader(HDC dc)
@@ -331,8 +335,20 @@ void CMainFrame::DrawHeader(HDC dc)
     RECT pid = Offset(m_layout.pidCell, shift(m_pidPressed), shift(m_pidPressed));
     ::DrawTextW(dc, L"PID", -1, &pid, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     RECT value = Offset(m_layout.valueCell, shift(m_valuePressed), shift(m_valuePressed));
-    ::DrawTextW(dc, CpuView() ? L"CPU Usage" : L"Mem Usage", -1, &value,
-                DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    const std::wstring label = CpuView() ? L"CPU Usage" : L"Mem Usage";
+    // "Mem Usage" fills its narrow cell from edge to edge; a size smaller keeps it off the lines.
+    const int preferred = FONT_HEIGHT * s;
+    const auto widthAt = [&](int height) {
+        GdiFont trial = height == preferred ? GdiFont() : MakeFont(height, 500);
+        ScopedSelect measure(dc, trial ? trial.Get() : m_normalFont.Get());
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    const int height = FitFontHeight(preferred, SMALLEST_LABEL_HEIGHT * s, HeaderLabelRoom(m_layout.valueCell, s), widthAt);
+    GdiFont fitted = height == preferred ? GdiFont() : MakeFont(height, 500);
+    ScopedSelect useLabelFont(dc, fitted ? fitted.Get() : m_normalFont.Get());
+    ::DrawTextW(dc, label.c_str(), -1, &value, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     const Rect& a = m_layout.menuArrow;
     Line(dc, a.left, a.top, a.right, a.top);

@@ -4,6 +4,7 @@
 // between the taskbar and the menu bar.
 #include "base/win32/Handles.h"
 #include "gaugewell/core/FrameLayout.h"
+#include "gaugewell/win32/BoldLabel.h"
 #include "gaugewell/win32/ProcessListWnd.h"
 #include "kit/core/AlphaMask.h"
 #include "kit/win32/Framework.h"
@@ -57,6 +58,7 @@ private:
     CAlphaMask m_viewMask;
     GdiFont m_boldFont;
     GdiFont m_normalFont;
+    BoldLabel m_terminateLabel;
     FrameLayout m_layout;
     int m_scale = 1;
     bool m_terminatePressed = false;

@@ -10,6 +10,8 @@ namespace {
 constexpr int FONT_HEIGHT = 13;
 constexpr COLORREF BACKGROUND = RGB(255, 255, 255);
 constexpr int ICON_ADVANCE = 24;
+// Background kept between a name and the process id column.
+constexpr int NAME_GAP = 2;
 
 } // namespace
 
@@ -72,7 +74,10 @@ void CProcessListWnd::Draw(HDC target, const RECT& area)
             ::DrawIconEx(dc, name.left, bandTop + s, icon, 0, 0, 0, nullptr, DI_NORMAL);
             name.left += ICON_ADVANCE * s;
         }
-        ::DrawTextW(dc, visible.row.text.c_str(), -1, &name, DT_SINGLELINE | DT_VCENTER | DT_LEFT);
+        // A name too long for its column ends in dots rather than in half a letter.
+        name.right -= NAME_GAP * s;
+        ::DrawTextW(dc, visible.row.text.c_str(), -1, &name,
+                    DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
 
         RECT pid = ToRECT(columns.pid);
         ::DrawTextW(dc, FormatProcessId(record.processId).c_str(), -1, &pid, DT_SINGLELINE | DT_VCENTER | DT_CENTER);

@@ -76,3 +76,25 @@ TEST(FrameLayout, ButtonSlicesFillTheWidthWithEndsAndMiddlePieces)
     // Ends wider than the picture: no middle, no division by zero.
     EXPECT_EQ(SliceButton(0, 83, 0, 16, 10, 10).size(), 2u);
 }
+
+TEST(FrameLayout, HeaderLabelTakesTheLargestFontThatLeavesBackgroundOnBothSides)
+{
+    // A text 4.5 pixels wide per unit of height, as a sans-serif label is roughly.
+    const auto width = [](int height) { return height * 9 / 2; };
+    struct Case {
+        int cellWidth;
+        int scale;
+        int expected;
+    };
+    const Case cases[] = {
+        {61, 1, 12},  // 13 gives 58 > 57
+        {86, 1, 13},  // fits as asked
+        {122, 2, 25}, // 26 gives 117 > 114
+        {30, 1, 10},  // nothing fits: the smallest allowed
+    };
+    for (const Case& c : cases) {
+        const int room = HeaderLabelRoom(Rect{100, 0, 100 + c.cellWidth, 21}, c.scale);
+        EXPECT_EQ(room, c.cellWidth - 4 * c.scale);
+        EXPECT_EQ(FitFontHeight(13 * c.scale, 10 * c.scale, room, width), c.expected) << c.cellWidth;
+    }
+}
