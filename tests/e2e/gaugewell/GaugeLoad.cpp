@@ -1,7 +1,8 @@
 // A process for the monitor to measure; each mode runs until it is ended:
 //   spin          keeps its one thread busy;
 //   commit N      commits and touches N MiB of private memory;
-//   grow N        commits and touches N MiB more every second;
+//   grow N        commits and touches N KiB more every second (too little
+//                 work to change its processor share);
 //   churn N FILE  does all its work in short-lived threads: N at a time, each
 //                 spinning for 5 to 40 ms of processor time and ending, its
 //                 place taken by a new one. Every 100 ms it writes to FILE
@@ -105,9 +106,9 @@ void Churn(int count, const char* reportPath)
     }
 }
 
-bool CommitAndTouch(SIZE_T megabytes)
+bool CommitAndTouch(SIZE_T kilobytes)
 {
-    const SIZE_T bytes = megabytes * 1024 * 1024;
+    const SIZE_T bytes = kilobytes * 1024;
     auto* block = static_cast<volatile char*>(::VirtualAlloc(nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
     if (!block)
         return false;
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
         for (;;)
             counter = counter + 1;
     }
-    if (argc >= 3 && std::strcmp(argv[1], "commit") == 0 && !CommitAndTouch(std::atoi(argv[2])))
+    if (argc >= 3 && std::strcmp(argv[1], "commit") == 0 && !CommitAndTouch(std::atoi(argv[2]) * 1024))
         return 1;
     if (argc >= 3 && std::strcmp(argv[1], "grow") == 0) {
         for (;;) {
