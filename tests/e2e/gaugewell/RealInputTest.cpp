@@ -44,31 +44,6 @@ std::string Hex8(DWORD value)
     return text;
 }
 
-// Copies of the load program under another name, each started idle.
-class IdleLoads {
-public:
-    explicit IdleLoads(const std::wstring& name) : m_exe(e2e::ScratchPath(name))
-    {
-        ::CopyFileW((e2e::DriverDir() + L"GaugeLoad.exe").c_str(), m_exe.c_str(), FALSE);
-    }
-    ~IdleLoads() { ::DeleteFileW(m_exe.c_str()); }
-    bool Start(int count)
-    {
-        for (int i = 0; i < count; ++i) {
-            auto process = std::make_unique<e2e::Process>();
-            if (!process->Start(m_exe, L"idle"))
-                return false;
-            m_processes.push_back(std::move(process));
-        }
-        return true;
-    }
-    std::vector<std::unique_ptr<e2e::Process>>& All() { return m_processes; }
-
-private:
-    std::wstring m_exe;
-    std::vector<std::unique_ptr<e2e::Process>> m_processes;
-};
-
 } // namespace
 
 TEST(GaugewellRealInput, TwoBusyProgramsShareTheWholeMachineAndIdleStaysAtOrAboveZero)
@@ -116,7 +91,7 @@ TEST(GaugewellRealInput, TerminateEndsTheTappedProcessAfterTheRowsReorder)
     e2e::Process victim;
     ASSERT_TRUE(victim.Start(e2e::DriverDir() + L"GaugeLoad.exe", L"idle"));
     // Named to sort above the victim: each start pushes it down the list.
-    IdleLoads above(L"AALoad.exe");
+    LoadCopies above(L"AALoad.exe");
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
@@ -188,7 +163,7 @@ TEST(GaugewellRealInput, FirstTapAfterChoosingAViewSelectsARow)
 TEST(GaugewellRealInput, DraggingTheThumbHoldsMergesAndTheBottomStaysWhenProcessesEnd)
 {
     ASSERT_TRUE(e2e::RealInputAvailable());
-    IdleLoads loads(L"GaugeIdle.exe");
+    LoadCopies loads(L"GaugeIdle.exe");
     ASSERT_TRUE(loads.Start(8));
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
@@ -204,10 +179,11 @@ TEST(GaugewellRealInput, DraggingTheThumbHoldsMergesAndTheBottomStaysWhenProcess
     const int thumbLength = ROWS_PER_PAGE * 160 * s / count;
     ASSERT_TRUE(e2e::RealPress(ScrollBarPoint(run, 20 * s + thumbLength / 2)));
     ASSERT_TRUE(e2e::RealMoveTo(ScrollBarPoint(run, 20 * s + thumbLength / 2 + 2 * s)));
-    ::Sleep(500); // a merge already on its way may still land
-    const int held = run.Read().merges;
-    ::Sleep(2 * CYCLE_MS + 1000);
-    EXPECT_EQ(run.Read().merges, held) << "merged while the thumb was held";
+    // The monitor says when it holds its sampler: a merge under way has landed by then.
+    ASSERT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.paused; }, 5000, &rows));
+    const int held = rows.merges;
+    EXPECT_TRUE(e2e::HoldsFor([&] { return run.Read().merges == held; }, 2 * CYCLE_MS + 1000))
+        << "merged while the thumb was held";
 
     // Down past the end of the track, then let go: the last page, and merges again.
     ASSERT_TRUE(e2e::RealMoveTo(ScrollBarPoint(run, 199 * s)));

@@ -1,9 +1,11 @@
 #pragma once
 // Starts the monitor (with the stand-in shell) and reads the rows it writes
-// after each merge to the file named by GAUGEWELL_ROWS_LOG.
+// after each merge, and when its sampler is held or let go, to the file named
+// by GAUGEWELL_ROWS_LOG.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct GaugeRows {
     int selected = -1;
     int top = 0;
     int merges = 0;
+    bool paused = false; // the stylus holds the scroll bar: no merge lands
     std::vector<GaugeRow> rows;
     int IndexOf(DWORD pid) const
     {
@@ -52,9 +55,11 @@ public:
         GaugeRows result;
         for (const std::string& line : e2e::ReadLines(m_log)) {
             char view[8] = "";
-            if (std::sscanf(line.c_str(), "VIEW %7s SELECTED %d TOP %d MERGES %d", view, &result.selected, &result.top,
-                            &result.merges) >= 3) {
+            int paused = 0;
+            if (std::sscanf(line.c_str(), "VIEW %7s SELECTED %d TOP %d MERGES %d PAUSED %d", view, &result.selected,
+                            &result.top, &result.merges, &paused) >= 3) {
                 result.view = view;
+                result.paused = paused != 0;
                 continue;
             }
             GaugeRow row;
@@ -94,6 +99,14 @@ public:
     {
         const std::vector<std::string> lines = e2e::ReadLines(m_log + L".warning");
         return lines.empty() ? std::string() : lines.front();
+    }
+    // The list window inside the frame, and a point of its client area on the screen.
+    HWND List() const { return ::FindWindowExW(m_frame, nullptr, L"FormulasWnd", nullptr); }
+    POINT ListPoint(int x, int y) const
+    {
+        POINT p{x, y};
+        ::ClientToScreen(List(), &p);
+        return p;
     }
     POINT FramePoint(int x, int y) const
     {
@@ -137,6 +150,35 @@ inline POINT RowPoint(const GaugewellRun& run, int index)
     const int s = e2e::ScreenScale();
     return run.FramePoint(60 * s, 43 * s + index * 18 * s + 9 * s);
 }
+
+// Copies of the load program under another name, each started as asked.
+class LoadCopies {
+public:
+    explicit LoadCopies(const std::wstring& name) : m_exe(e2e::ScratchPath(name))
+    {
+        ::CopyFileW((e2e::DriverDir() + L"GaugeLoad.exe").c_str(), m_exe.c_str(), FALSE);
+    }
+    ~LoadCopies()
+    {
+        m_processes.clear();
+        ::DeleteFileW(m_exe.c_str());
+    }
+    bool Start(int count, const std::wstring& args = L"idle")
+    {
+        for (int i = 0; i < count; ++i) {
+            auto process = std::make_unique<e2e::Process>();
+            if (!process->Start(m_exe, args))
+                return false;
+            m_processes.push_back(std::move(process));
+        }
+        return true;
+    }
+    std::vector<std::unique_ptr<e2e::Process>>& All() { return m_processes; }
+
+private:
+    std::wstring m_exe;
+    std::vector<std::unique_ptr<e2e::Process>> m_processes;
+};
 
 // The monitor's warning box, once it has opened to its full width.
 inline HWND WaitForWarning(DWORD pid)
