@@ -1,8 +1,129 @@
 // The monitor's frame on each screen: its place between the taskbar and the
-// menu bar, and minimising ends the program.
+// menu bar, minimising ends the program, and its texts fit their places in
+// Tahoma, the bold one bold.
 #include <gtest/gtest.h>
 
 #include "GaugewellRun.h"
+#include "ScreenCapture.h"
+#include "base/win32/Handles.h"
+#include "gaugewell/core/FrameLayout.h"
+#include "gaugewell/core/ProcessListModel.h"
+
+namespace {
+
+constexpr UINT ID_VIEW_MEMORY = 32785;
+constexpr DWORD CYCLE_MS = 2000;
+
+// The frame's shape, from the frame itself: right after a turn of the screen a
+// driver may still be told the old screen size.
+FrameShape ShapeOf(HWND frame)
+{
+    const RECT r = e2e::WindowRect(frame);
+    const int s = e2e::ScreenScale();
+    if (r.right - r.left == 320 * s)
+        return FrameShape::Landscape;
+    return r.bottom - r.top == 188 * s ? FrameShape::Square : FrameShape::Portrait;
+}
+
+FrameLayout Layout(HWND frame)
+{
+    return ComputeFrameLayout(ShapeOf(frame), e2e::ScreenScale(), ImageSize{}, ImageSize{});
+}
+
+RECT OnScreen(HWND window, const Rect& r)
+{
+    POINT topLeft{r.left, r.top};
+    ::ClientToScreen(window, &topLeft);
+    return RECT{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+}
+
+// The frame is in its place below the taskbar and painted there: its header band
+// shows the button face colour.
+bool FrameShown(const GaugewellRun& run)
+{
+    const int s = e2e::ScreenScale();
+    if (!e2e::WaitUntil([&] { return e2e::WindowRect(run.Frame()).top == 26 * s; }, 10000))
+        return false;
+    const Rect process = Layout(run.Frame()).processCell;
+    const POINT inside = run.FramePoint(process.left + 2 * s, process.top + 2 * s);
+    return e2e::WaitUntil([&] { return e2e::ScreenPixel(inside.x, inside.y) == ::GetSysColor(COLOR_BTNFACE); }, 10000);
+}
+
+// The screen's pixels of an area once they stay the same for a while: what a
+// window has painted reaches the screen a little after it has painted it.
+ScreenCapture Settled(const RECT& area)
+{
+    ScreenCapture last(area);
+    e2e::WaitUntilSteady([&] {
+        ScreenCapture now(area);
+        const bool same = IsEmpty(now.DiffBox(last));
+        last = now;
+        return same;
+    }, 300, 5000);
+    return last;
+}
+
+// A header cell's label leaves at least a column of background between itself
+// and the cell's outline on either side.
+void ExpectLabelClearOfTheLines(const ScreenCapture& cell, const std::string& what)
+{
+    const int s = e2e::ScreenScale();
+    const int top = 2 * s, bottom = cell.Height() - 2 * s;
+    const auto isLine = [&](int x) {
+        for (int y = top; y < bottom; ++y)
+            if (!IsDark(cell.At(x, y)))
+                return false;
+        return true;
+    };
+    int left = 0;
+    while (left < cell.Width() && !isLine(left))
+        ++left;
+    while (left < cell.Width() && isLine(left))
+        ++left;
+    int right = cell.Width();
+    while (right > left && !isLine(right - 1))
+        --right;
+    while (right > left && isLine(right - 1))
+        --right;
+    const RECT ink = cell.BoundingBox(RECT{left, top, right, bottom}, IsDark);
+    ASSERT_FALSE(IsEmpty(ink)) << what << ": no label between the lines at " << left << " and " << right;
+    EXPECT_GT(ink.left, left) << what << " touches the cell's left line";
+    EXPECT_LT(ink.right, right) << what << " touches the cell's right line";
+}
+
+// Dark pixels of "Terminate" drawn in Tahoma of this height and weight, black on white.
+int TerminateInk(int height, int weight)
+{
+    const int width = 10 * height, rows = 2 * height;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -rows;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    MemoryDc dc(::CreateCompatibleDC(nullptr));
+    GdiBitmap bitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    GdiFont font(::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                               CLEARTYPE_QUALITY, FF_SWISS, L"Tahoma"));
+    if (!dc || !bitmap || !bits || !font)
+        return 0;
+    ScopedSelect useBitmap(dc, bitmap);
+    ScopedSelect useFont(dc, font);
+    RECT all{0, 0, width, rows};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextW(dc, L"Terminate", -1, &all, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    ::GdiFlush();
+    int ink = 0;
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    for (int i = 0; i < width * rows; ++i)
+        if (IsDark(RGB((pixel[i] >> 16) & 0xFF, (pixel[i] >> 8) & 0xFF, pixel[i] & 0xFF)))
+            ++ink;
+    return ink;
+}
+
+} // namespace
 
 TEST(GaugewellFrame, SpansTheScreenBelowTheTaskbarAtEveryScale)
 {
@@ -33,6 +154,86 @@ TEST(GaugewellFrame, MinimisingEndsTheProgram)
     EXPECT_TRUE(run.Proc().WaitExit(5000, &code));
 }
 
+TEST(GaugewellFrame, ValueHeaderKeepsBackgroundOnBothSidesInBothViews)
+{
+    GaugewellRun run;
+    ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.view == "cpu"; }, 3000));
+    ASSERT_TRUE(FrameShown(run));
+    const RECT cell = OnScreen(run.Frame(), Layout(run.Frame()).valueCell);
+    ExpectLabelClearOfTheLines(Settled(cell), "CPU Usage");
+
+    ::PostMessageW(run.Frame(), WM_COMMAND, ID_VIEW_MEMORY, 0);
+    ASSERT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.view == "mem"; }, CYCLE_MS + 2000));
+    ExpectLabelClearOfTheLines(Settled(cell), "Mem Usage");
+}
+
+TEST(GaugewellFrame, ProcessNamesStopBeforeTheProcessIdColumn)
+{
+    // A name longer than its column, among the names Wine's own processes bring.
+    LoadCopies longName(L"GaugeLoadWithAVeryLongName.exe");
+    ASSERT_TRUE(longName.Start(1));
+    GaugewellRun run;
+    ASSERT_TRUE(run.Start());
+    const int s = e2e::ScreenScale();
+    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
+    e2e::Tap(run.FramePoint(40 * s, 33 * s)); // sorted by name: the long name is on the first page
+    GaugeRows rows;
+    ASSERT_TRUE(run.WaitRows(
+        [&](const GaugeRows& r) {
+            const int i = r.IndexOf(longName.All()[0]->Id());
+            return NamesSorted(r, true) && i >= 0 && i < 6 && r.top == 0; // on the first page at every size
+        },
+        2 * CYCLE_MS + 1500, &rows));
+    ASSERT_TRUE(FrameShown(run));
+    const HWND list = run.List();
+    RECT rc{};
+    ::GetClientRect(list, &rc);
+    const Rect client{rc.left, rc.top, rc.right, rc.bottom};
+    const bool landscape = ShapeOf(run.Frame()) == FrameShape::Landscape;
+    const int rowHeight = CProcessListModel::ROW_HEIGHT * s;
+    // The names and ids; the values change with every merge.
+    const Rect namesAndIds{client.left, client.top, ComputeRowColumns(client, 0, s, landscape, true, true).pid.right,
+                           client.bottom};
+    const ScreenCapture shown = Settled(OnScreen(list, namesAndIds));
+
+    // Between a name and the id column the row shows its own fill, two pixels (times the scale) wide.
+    const int count = std::min<int>(client.Height() / rowHeight, static_cast<int>(rows.rows.size()));
+    for (int i = 0; i < count; ++i) {
+        const RowColumns columns = ComputeRowColumns(client, i * rowHeight, s, landscape, true, true);
+        const COLORREF fill = shown.At(2 * s, i * rowHeight + rowHeight / 2);
+        for (int y = i * rowHeight + s; y < (i + 1) * rowHeight - s; ++y)
+            for (int x = columns.pid.left - 2 * s; x < columns.pid.left; ++x)
+                ASSERT_EQ(shown.At(x, y), fill) << rows.rows[i].name << " reaches x " << x << " of the id column at "
+                                                << columns.pid.left;
+    }
+}
+
+TEST(GaugewellFrame, TerminateIsDrawnBold)
+{
+    GaugewellRun run;
+    ASSERT_TRUE(run.Start());
+    const int s = e2e::ScreenScale();
+    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
+    ASSERT_TRUE(FrameShown(run));
+    // The label, inside the button picture's outline.
+    Rect inside = Layout(run.Frame()).terminate;
+    inside.left += 4 * s;
+    inside.right -= 4 * s;
+    inside.top += 3 * s;
+    inside.bottom -= 3 * s;
+    const ScreenCapture label = Settled(OnScreen(run.Frame(), inside));
+    int ink = 0;
+    for (int y = 0; y < label.Height(); ++y)
+        for (int x = 0; x < label.Width(); ++x)
+            ink += IsDark(label.At(x, y)) ? 1 : 0;
+    const int regular = TerminateInk(13 * s, FW_NORMAL);
+    ASSERT_GT(regular, 0);
+    // Bold darkens the word by far more than a fifth; the regular weight not at all.
+    EXPECT_GE(ink * 100, regular * 120) << "ink " << ink << ", regular weight " << regular << ", bold drawn here "
+                                        << TerminateInk(13 * s, FW_BOLD);
+}
+
 TEST(GaugewellFrame, TurningThePortraitScreenLaysTheFrameOutAgain)
 {
     const SIZE screen = e2e::ScreenSize();
@@ -40,6 +241,9 @@ TEST(GaugewellFrame, TurningThePortraitScreenLaysTheFrameOutAgain)
         GTEST_SKIP() << "turns a 240 x 320 screen only";
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
+    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000)); // the list and its scroll bar exist
+    const HWND scrollBar = ::FindWindowExW(run.List(), nullptr, L"MyWnd", nullptr);
+    ASSERT_NE(scrollBar, nullptr);
     e2e::ScreenSizeChange turn;
     ASSERT_TRUE(turn.Switch(320, 240));
     const RECT landscape{0, 26, 320, 214};
@@ -48,4 +252,9 @@ TEST(GaugewellFrame, TurningThePortraitScreenLaysTheFrameOutAgain)
         actual = e2e::WindowRect(run.Frame());
         return EqualRect(&actual, &landscape) != FALSE;
     })) << actual.left << "," << actual.top << "," << actual.right << "," << actual.bottom;
+    // The list's scroll bar is the same window, moved along the list's new right edge.
+    EXPECT_TRUE(e2e::WaitUntil([&] {
+        return ::IsWindow(scrollBar) && ::GetParent(scrollBar) == run.List() &&
+               e2e::WindowRect(scrollBar).right == e2e::WindowRect(run.List()).right;
+    }));
 }

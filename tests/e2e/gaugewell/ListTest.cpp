@@ -344,16 +344,7 @@ TEST(GaugewellList, AChangedMemoryFigureIsPaintedAgainInTheMemoryView)
         ASSERT_TRUE(grown) << "memory stayed at " << was.memory;
         if (shareChanged)
             continue;
-        painted = e2e::WaitUntil(
-            [&] {
-                const ScreenCapture now(value);
-                for (int y = 0; y < now.Height(); ++y)
-                    for (int x = 0; x < now.Width(); ++x)
-                        if (now.At(x, y) != before.At(x, y))
-                            return true;
-                return false;
-            },
-            3000);
+        painted = e2e::WaitUntil([&] { return !IsEmpty(ScreenCapture(value).DiffBox(before)); }, 3000);
         EXPECT_TRUE(painted) << "memory " << was.memory << " became " << rows.rows[index].memory
                              << ", but the band was not painted";
         break;
