@@ -157,11 +157,13 @@ for round in $(seq 1 "$ROUNDS"); do
   done
   ratio="$(awk -v m="${whole[monitor]}" -v p="${whole[peer]}" 'BEGIN { printf "%.2f", (p > 0 ? m / p : 0) }')"
   ratios+=("$ratio")
-  # The server's share of one query per cycle is below what the idle window can
-  # resolve (about 1.5 ms per cycle), so the sampler is held to its floor on its own threads.
-  awk -v s="${own[sampler]}" -v f="${own[floor]}" -v r="$ratio" 'BEGIN {
+  # The sampler makes the floor's one query per cycle and reads each process's
+  # own times from it: as a whole program it stays within 1.5 x the floor. The
+  # monitor adds its list's upkeep and painting, shown beside the floor too.
+  awk -v s="${whole[sampler]}" -v f="${whole[floor]}" -v m="${whole[monitor]}" -v r="$ratio" 'BEGIN {
     q = (f > 0 ? s / f : 0)
-    printf "    sampler / floor = %.2f, own threads (target <= 2): %s\n", q, (q <= 2 ? "PASS" : "FAIL")
+    printf "    sampler / floor = %.2f, whole programs (target <= 1.5): %s\n", q, (q <= 1.5 ? "PASS" : "FAIL")
+    printf "    monitor / floor = %.2f\n", (f > 0 ? m / f : 0)
     printf "    monitor / peer  = %.2f (target <= 0.5): %s\n", r, (r <= 0.5 ? "PASS" : "FAIL")
   }'
   [[ -z $other ]] || awk -v o="${whole[other]}" -v p="${whole[peer]}" -v m="${whole[monitor]}" 'BEGIN {

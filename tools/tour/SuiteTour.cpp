@@ -18,13 +18,7 @@ void Shot(const wchar_t* name)
 {
     // Every window has finished painting once the screen stops changing.
     const SIZE size = ScreenSize();
-    ScreenCapture last(RECT{0, 0, 0, 0});
-    WaitUntilSteady([&] {
-        ScreenCapture now(RECT{0, 0, size.cx, size.cy});
-        const bool same = now.SameAs(last);
-        last = std::move(now);
-        return same;
-    }, 200, 3000);
+    SettledCapture(RECT{0, 0, size.cx, size.cy}, 200, 3000);
     std::wstring path = g_out + name + L"-" + g_size + L".bmp";
     if (SaveScreenBmp(path))
         std::printf("wrote %s\n", Narrow(path).c_str());

@@ -49,20 +49,6 @@ bool FrameShown(const GaugewellRun& run)
     return e2e::WaitUntil([&] { return e2e::ScreenPixel(inside.x, inside.y) == ::GetSysColor(COLOR_BTNFACE); }, 10000);
 }
 
-// The screen's pixels of an area once they stay the same for a while: what a
-// window has painted reaches the screen a little after it has painted it.
-ScreenCapture Settled(const RECT& area)
-{
-    ScreenCapture last(area);
-    e2e::WaitUntilSteady([&] {
-        ScreenCapture now(area);
-        const bool same = IsEmpty(now.DiffBox(last));
-        last = now;
-        return same;
-    }, 300, 5000);
-    return last;
-}
-
 // A header cell's label leaves at least a column of background between itself
 // and the cell's outline on either side.
 void ExpectLabelClearOfTheLines(const ScreenCapture& cell, const std::string& what)
@@ -161,11 +147,11 @@ TEST(GaugewellFrame, ValueHeaderKeepsBackgroundOnBothSidesInBothViews)
     ASSERT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.view == "cpu"; }, 3000));
     ASSERT_TRUE(FrameShown(run));
     const RECT cell = OnScreen(run.Frame(), Layout(run.Frame()).valueCell);
-    ExpectLabelClearOfTheLines(Settled(cell), "CPU Usage");
+    ExpectLabelClearOfTheLines(SettledCapture(cell), "CPU Usage");
 
     ::PostMessageW(run.Frame(), WM_COMMAND, ID_VIEW_MEMORY, 0);
     ASSERT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.view == "mem"; }, CYCLE_MS + 2000));
-    ExpectLabelClearOfTheLines(Settled(cell), "Mem Usage");
+    ExpectLabelClearOfTheLines(SettledCapture(cell), "Mem Usage");
 }
 
 TEST(GaugewellFrame, ProcessNamesStopBeforeTheProcessIdColumn)
@@ -195,7 +181,7 @@ TEST(GaugewellFrame, ProcessNamesStopBeforeTheProcessIdColumn)
     // The names and ids; the values change with every merge.
     const Rect namesAndIds{client.left, client.top, ComputeRowColumns(client, 0, s, landscape, true, true).pid.right,
                            client.bottom};
-    const ScreenCapture shown = Settled(OnScreen(list, namesAndIds));
+    const ScreenCapture shown = SettledCapture(OnScreen(list, namesAndIds));
 
     // Between a name and the id column the row shows its own fill, two pixels (times the scale) wide.
     const int count = std::min<int>(client.Height() / rowHeight, static_cast<int>(rows.rows.size()));
@@ -222,7 +208,7 @@ TEST(GaugewellFrame, TerminateIsDrawnBold)
     inside.right -= 4 * s;
     inside.top += 3 * s;
     inside.bottom -= 3 * s;
-    const ScreenCapture label = Settled(OnScreen(run.Frame(), inside));
+    const ScreenCapture label = SettledCapture(OnScreen(run.Frame(), inside));
     int ink = 0;
     for (int y = 0; y < label.Height(); ++y)
         for (int x = 0; x < label.Width(); ++x)

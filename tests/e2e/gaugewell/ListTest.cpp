@@ -344,7 +344,7 @@ TEST(GaugewellList, AChangedMemoryFigureIsPaintedAgainInTheMemoryView)
         ASSERT_TRUE(grown) << "memory stayed at " << was.memory;
         if (shareChanged)
             continue;
-        painted = e2e::WaitUntil([&] { return !IsEmpty(ScreenCapture(value).DiffBox(before)); }, 3000);
+        painted = e2e::WaitUntil([&] { return !ScreenCapture(value).SameAs(before); }, 3000);
         EXPECT_TRUE(painted) << "memory " << was.memory << " became " << rows.rows[index].memory
                              << ", but the band was not painted";
         break;

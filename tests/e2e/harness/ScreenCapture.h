@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Waits.h"
 #include "snapframe/ScreenCapture.h"
 
 class ScreenCapture {
@@ -88,6 +89,23 @@ private:
     RECT m_rect;
     std::vector<COLORREF> m_pixels;
 };
+
+// The pixels of an area once they have stayed the same for steadyMs: what a
+// window paints reaches the screen a little after it has painted it. The last
+// capture when they never settle within the time.
+inline ScreenCapture SettledCapture(const RECT& area, DWORD steadyMs = 300, DWORD timeoutMs = 5000)
+{
+    ScreenCapture last(area);
+    e2e::WaitUntilSteady(
+        [&] {
+            ScreenCapture now(area);
+            const bool same = now.SameAs(last);
+            last = std::move(now);
+            return same;
+        },
+        steadyMs, timeoutMs);
+    return last;
+}
 
 inline bool IsDark(COLORREF c)
 {
