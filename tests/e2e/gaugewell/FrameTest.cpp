@@ -162,8 +162,7 @@ TEST(GaugewellFrame, ProcessNamesStopBeforeTheProcessIdColumn)
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
     const int s = e2e::ScreenScale();
-    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
-    e2e::Tap(run.FramePoint(40 * s, 33 * s)); // sorted by name: the long name is on the first page
+    ASSERT_TRUE(run.SortByName()); // the long name is on the first page
     GaugeRows rows;
     ASSERT_TRUE(run.WaitRows(
         [&](const GaugeRows& r) {

@@ -109,6 +109,17 @@ private:
     std::vector<Sample> m_samples;
 };
 
+// A load program beside the monitor, whose list is sorted by name so that the
+// load comes on the first page.
+struct LoadBesideMonitor {
+    e2e::Process load;
+    GaugewellRun run;
+    bool Start(const std::wstring& args)
+    {
+        return load.Start(e2e::DriverDir() + L"GaugeLoad.exe", args) && run.Start() && run.SortByName();
+    }
+};
+
 } // namespace
 
 TEST(GaugewellList, SpinningProcessShowsItsShareOfTheMachine)
@@ -171,8 +182,7 @@ TEST(GaugewellList, IdleRowLastThenProcessTapsSortBothWays)
     EXPECT_EQ(rows.rows.back().name, "System Idle Process");
     EXPECT_EQ(rows.rows.back().pid, 0u);
 
-    const int s = e2e::ScreenScale();
-    const POINT processHeader = run.FramePoint(40 * s, 33 * s);
+    const POINT processHeader = run.ProcessHeader();
     // The new order shows at the next merge; a busy machine may stretch the cycle.
     e2e::Tap(processHeader);
     EXPECT_TRUE(run.WaitRows([](const GaugeRows& r) { return r.rows.size() > 2 && NamesSorted(r, true); },
@@ -184,20 +194,16 @@ TEST(GaugewellList, IdleRowLastThenProcessTapsSortBothWays)
 
 TEST(GaugewellList, TerminateAsksFirstAndEndsTheSelectedProcessOnlyOnOk)
 {
-    e2e::Process load;
-    ASSERT_TRUE(load.Start(e2e::DriverDir() + L"GaugeLoad.exe", L"idle"));
-    GaugewellRun run;
-    ASSERT_TRUE(run.Start());
-    const int s = e2e::ScreenScale();
+    LoadBesideMonitor beside;
+    ASSERT_TRUE(beside.Start(L"idle"));
+    e2e::Process& load = beside.load;
+    GaugewellRun& run = beside.run;
     GaugeRows rows;
-    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
-    // Sorted by name the load process is near the top, on the first page.
-    e2e::Tap(run.FramePoint(40 * s, 33 * s));
     ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(load.Id()) >= 0; },
                              CYCLE_MS + 1500, &rows));
     const int index = rows.IndexOf(load.Id());
     ASSERT_LT(index, 10);
-    const POINT terminate = run.FramePoint(197 * s, 256 * s);
+    const POINT terminate = run.TerminateButton();
 
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
@@ -295,14 +301,12 @@ TEST(GaugewellList, WorkInShortLivedThreadsIsCountedAndNoShareLeavesTheMachine)
 TEST(GaugewellList, AChangedMemoryFigureIsPaintedAgainInTheMemoryView)
 {
     // A load whose memory grows by 256 KB a second and whose share stays at 0.00.
-    e2e::Process load;
-    ASSERT_TRUE(load.Start(e2e::DriverDir() + L"GaugeLoad.exe", L"grow 256"));
-    GaugewellRun run;
-    ASSERT_TRUE(run.Start());
+    LoadBesideMonitor beside;
+    ASSERT_TRUE(beside.Start(L"grow 256"));
+    e2e::Process& load = beside.load;
+    GaugewellRun& run = beside.run;
     const int s = e2e::ScreenScale();
     GaugeRows rows;
-    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
-    e2e::Tap(run.FramePoint(40 * s, 33 * s)); // sorted by name: the load is on the first page
     ::PostMessageW(run.Frame(), WM_COMMAND, ID_VIEW_MEMORY, 0);
     ASSERT_TRUE(run.WaitRows(
         [&](const GaugeRows& r) {
@@ -358,9 +362,8 @@ TEST(GaugewellList, TerminateSaysByNameThatTheSelectedProcessHasEndedInsteadOfAs
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
     const int s = e2e::ScreenScale();
-    ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
-    e2e::Tap(run.FramePoint(40 * s, 33 * s)); // sorted by name: the load is on the first page
-    const POINT terminate = run.FramePoint(197 * s, 256 * s);
+    ASSERT_TRUE(run.SortByName()); // the load is on the first page
+    const POINT terminate = run.TerminateButton();
 
     // The load ends just after a merge, so its row is still there when Terminate is
     // pressed. A merge that comes first takes the row, and the selection, away: then

@@ -12,22 +12,10 @@ namespace {
 constexpr DWORD CYCLE_MS = 2000;
 constexpr int ROWS_PER_PAGE = 11; // 200 rows of list at 18 each, at every scale
 
-POINT ProcessHeader(const GaugewellRun& run)
-{
-    const int s = e2e::ScreenScale();
-    return run.FramePoint(40 * s, 33 * s);
-}
-
 POINT ValueHeader(const GaugewellRun& run)
 {
     const int s = e2e::ScreenScale();
     return run.FramePoint(190 * s, 33 * s);
-}
-
-POINT TerminateButton(const GaugewellRun& run)
-{
-    const int s = e2e::ScreenScale();
-    return run.FramePoint(197 * s, 256 * s);
 }
 
 // A point on the list's scroll bar, y from the list's top.
@@ -95,7 +83,7 @@ TEST(GaugewellRealInput, TerminateEndsTheTappedProcessAfterTheRowsReorder)
     GaugewellRun run;
     ASSERT_TRUE(run.Start());
     ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
-    ASSERT_TRUE(e2e::RealTap(ProcessHeader(run)));
+    ASSERT_TRUE(e2e::RealTap(run.ProcessHeader()));
     GaugeRows rows;
     ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(victim.Id()) >= 0; },
                              CYCLE_MS + 2000, &rows));
@@ -116,7 +104,7 @@ TEST(GaugewellRealInput, TerminateEndsTheTappedProcessAfterTheRowsReorder)
         2 * CYCLE_MS + 2000, &rows))
         << "selected " << rows.selected << ", victim at " << rows.IndexOf(victim.Id());
 
-    ASSERT_TRUE(e2e::RealTap(TerminateButton(run)));
+    ASSERT_TRUE(e2e::RealTap(run.TerminateButton()));
     HWND box = WaitForWarning(run.Proc().Id());
     ASSERT_NE(box, nullptr);
     const std::string named = "GaugeLoad.exe (PID " + Hex8(victim.Id()) + ")";

@@ -27,9 +27,8 @@ TEST_P(GaugewellSkinless, MeasuresAndWarnsThroughTheSystemBox)
     ASSERT_TRUE(run.Start(exe));
     GaugeRows rows;
     ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return r.IndexOf(load.Id()) >= 0; }, 5000, &rows));
-    const int s = e2e::ScreenScale();
     // Sorted by name the load process comes near the top, on the first page.
-    e2e::Tap(run.FramePoint(40 * s, 33 * s));
+    e2e::Tap(run.ProcessHeader());
     ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(load.Id()) >= 0; },
                              5000, &rows));
     const int index = rows.IndexOf(load.Id());
@@ -38,7 +37,7 @@ TEST_P(GaugewellSkinless, MeasuresAndWarnsThroughTheSystemBox)
     ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(load.Id()) == index; },
                              5000, &rows))
         << "selected " << rows.selected << " of " << rows.rows.size() << ", wanted " << index;
-    e2e::Tap(run.FramePoint(197 * s, 256 * s));
+    e2e::Tap(run.TerminateButton());
 
     HWND box = e2e::WaitForSystemBox(run.Proc().Id(), IDOK);
     ASSERT_NE(nullptr, box) << "no system message box";

@@ -108,6 +108,26 @@ public:
         ::ClientToScreen(List(), &p);
         return p;
     }
+    // The "Process" header: a tap sorts by name, A to Z first, from the next merge.
+    POINT ProcessHeader() const
+    {
+        const int s = e2e::ScreenScale();
+        return FramePoint(40 * s, 33 * s);
+    }
+    // Terminate, below the list at the frame's bottom right.
+    POINT TerminateButton() const
+    {
+        const int s = e2e::ScreenScale();
+        return FramePoint(197 * s, 256 * s);
+    }
+    // Taps "Process" once the first rows are in.
+    bool SortByName()
+    {
+        if (!WaitRows([](const GaugeRows&) { return true; }, 3000))
+            return false;
+        e2e::Tap(ProcessHeader());
+        return true;
+    }
     POINT FramePoint(int x, int y) const
     {
         POINT p{x, y};
