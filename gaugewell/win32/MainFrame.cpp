@@ -11,6 +11,7 @@ namespace {
 
 constexpr int HEADER_HEIGHT = 20;
 constexpr int FONT_HEIGHT = 13;
+constexpr int NORMAL_WEIGHT = 500;
 // The value header's label may shrink this far to keep background on both sides.
 constexpr int SMALLEST_LABEL_HEIGHT = 10;
 const wchar_t FONT_FACE[] = L"Tahoma";
@@ -70,7 +71,7 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
 {
     m_scale = g_nScreenScale;
     m_boldFont = MakeFont(FONT_HEIGHT * m_scale, FW_BOLD);
-    m_normalFont = MakeFont(FONT_HEIGHT * m_scale, 500);
+    m_normalFont = MakeFont(FONT_HEIGHT * m_scale, NORMAL_WEIGHT);
     m_terminateLabel.Prepare(m_boldFont, FONT_HEIGHT * m_scale, FONT_FACE);
     LoadImages();
     DoLayout();
@@ -339,14 +340,15 @@ void CMainFrame::DrawHeader(HDC dc)
     // "Mem Usage" fills its narrow cell from edge to edge; a size smaller keeps it off the lines.
     const int preferred = FONT_HEIGHT * s;
     const auto widthAt = [&](int height) {
-        GdiFont trial = height == preferred ? GdiFont() : MakeFont(height, 500);
+        GdiFont trial = height == preferred ? GdiFont() : MakeFont(height, NORMAL_WEIGHT);
         ScopedSelect measure(dc, trial ? trial.Get() : m_normalFont.Get());
         SIZE extent{};
         ::GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
         return static_cast<int>(extent.cx);
     };
-    const int height = FitFontHeight(preferred, SMALLEST_LABEL_HEIGHT * s, HeaderLabelRoom(m_layout.valueCell, s), widthAt);
-    GdiFont fitted = height == preferred ? GdiFont() : MakeFont(height, 500);
+    const int height =
+        FitFontHeight(preferred, SMALLEST_LABEL_HEIGHT * s, HeaderLabelRoom(m_layout.valueCell, s), widthAt);
+    GdiFont fitted = height == preferred ? GdiFont() : MakeFont(height, NORMAL_WEIGHT);
     ScopedSelect useLabelFont(dc, fitted ? fitted.Get() : m_normalFont.Get());
     ::DrawTextW(dc, label.c_str(), -1, &value, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 

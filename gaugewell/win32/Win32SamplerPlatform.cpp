@@ -100,7 +100,6 @@ bool Win32SamplerPlatform::Query()
         ULONG needed = 0;
         const LONG status = m_query(SYSTEM_PROCESS_INFORMATION_CLASS, m_buffer.data(),
                                     static_cast<ULONG>(m_buffer.size()), &needed);
-        ++m_queryCount;
         if (status == STATUS_INFO_LENGTH_MISMATCH_CODE) {
             std::size_t next = std::max<std::size_t>(m_buffer.size() * 2, needed + 64 * 1024);
             if (next > MAX_BUFFER)

@@ -42,9 +42,6 @@ public:
     // The desktop reports private memory per process; the slot walk never runs here.
     std::size_t VirtualQuery(std::uint64_t address, MemoryInfo& info) override { return 0; }
 
-    // Number of system queries made so far (for the benchmark).
-    unsigned QueryCount() const { return m_queryCount; }
-
 private:
     struct ProcessSample {
         std::uint32_t processId;
@@ -61,7 +58,6 @@ private:
     using QueryFunction = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
     QueryFunction m_query = nullptr;
     std::vector<std::uint8_t> m_buffer;
-    unsigned m_queryCount = 0;
     std::uint32_t m_processors = 1;
 
     std::vector<ProcessSample> m_processes;
