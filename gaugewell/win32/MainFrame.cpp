@@ -4,6 +4,7 @@
 #include "base/win32/RectConvert.h"
 #include "kit/core/DeviceProfile.h"
 #include "kit/core/SkinImageSet.h"
+#include "kit/win32/BoldText.h"
 #include "kit/win32/KitGlobals.h"
 #include "platform/aygshell/aygshell.h"
 
@@ -72,7 +73,7 @@ int CMainFrame::OnCreate(CREATESTRUCTW*)
     m_scale = g_nScreenScale;
     m_boldFont = MakeFont(FONT_HEIGHT * m_scale, FW_BOLD);
     m_normalFont = MakeFont(FONT_HEIGHT * m_scale, NORMAL_WEIGHT);
-    m_terminateLabel.Prepare(m_boldFont, FONT_HEIGHT * m_scale, FONT_FACE);
+    m_syntheticBold = NeedsSyntheticBold(m_boldFont);
     LoadImages();
     DoLayout();
     CreateList();
@@ -306,7 +307,7 @@ void CMainFrame::DrawTerminateButton(HDC dc)
     ::SetTextColor(dc, RGB(0, 0, 0));
     RECT label = m_terminatePressed ? Offset(button, 2 * s, 0)
                                     : RECT{button.left + s, button.top - s, button.right + s, button.bottom - s};
-    m_terminateLabel.Draw(dc, TERMINATE_LABEL, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawBoldText(dc, TERMINATE_LABEL, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_syntheticBold);
 }
 
 void CMainFrame::DrawHeader(HDC dc)

@@ -4,7 +4,6 @@
 // between the taskbar and the menu bar.
 #include "base/win32/Handles.h"
 #include "gaugewell/core/FrameLayout.h"
-#include "gaugewell/win32/BoldLabel.h"
 #include "gaugewell/win32/ProcessListWnd.h"
 #include "kit/core/AlphaMask.h"
 #include "kit/win32/Framework.h"
@@ -58,7 +57,7 @@ private:
     CAlphaMask m_viewMask;
     GdiFont m_boldFont;
     GdiFont m_normalFont;
-    BoldLabel m_terminateLabel;
+    bool m_syntheticBold = false; // the bold font draws no bolder than the regular one
     FrameLayout m_layout;
     int m_scale = 1;
     bool m_terminatePressed = false;

@@ -5,7 +5,7 @@
 
 #include "GaugewellRun.h"
 #include "ScreenCapture.h"
-#include "base/win32/Handles.h"
+#include "TextInk.h"
 #include "gaugewell/core/FrameLayout.h"
 #include "gaugewell/core/ProcessListModel.h"
 
@@ -75,38 +75,6 @@ void ExpectLabelClearOfTheLines(const ScreenCapture& cell, const std::string& wh
     ASSERT_FALSE(IsEmpty(ink)) << what << ": no label between the lines at " << left << " and " << right;
     EXPECT_GT(ink.left, left) << what << " touches the cell's left line";
     EXPECT_LT(ink.right, right) << what << " touches the cell's right line";
-}
-
-// Dark pixels of "Terminate" drawn in Tahoma of this height and weight, black on white.
-int TerminateInk(int height, int weight)
-{
-    const int width = 10 * height, rows = 2 * height;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -rows;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    MemoryDc dc(::CreateCompatibleDC(nullptr));
-    GdiBitmap bitmap(::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    GdiFont font(::CreateFontW(height, 0, 0, 0, weight, FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
-                               CLEARTYPE_QUALITY, FF_SWISS, L"Tahoma"));
-    if (!dc || !bitmap || !bits || !font)
-        return 0;
-    ScopedSelect useBitmap(dc, bitmap);
-    ScopedSelect useFont(dc, font);
-    RECT all{0, 0, width, rows};
-    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-    ::SetBkMode(dc, TRANSPARENT);
-    ::DrawTextW(dc, L"Terminate", -1, &all, DT_LEFT | DT_TOP | DT_SINGLELINE);
-    ::GdiFlush();
-    int ink = 0;
-    const auto* pixel = static_cast<const DWORD*>(bits);
-    for (int i = 0; i < width * rows; ++i)
-        if (IsDark(RGB((pixel[i] >> 16) & 0xFF, (pixel[i] >> 8) & 0xFF, pixel[i] & 0xFF)))
-            ++ink;
-    return ink;
 }
 
 } // namespace
@@ -201,22 +169,16 @@ TEST(GaugewellFrame, TerminateIsDrawnBold)
     const int s = e2e::ScreenScale();
     ASSERT_TRUE(run.WaitRows([](const GaugeRows&) { return true; }, 3000));
     ASSERT_TRUE(FrameShown(run));
-    // The label, inside the button picture's outline.
-    Rect inside = Layout(run.Frame()).terminate;
-    inside.left += 4 * s;
-    inside.right -= 4 * s;
-    inside.top += 3 * s;
-    inside.bottom -= 3 * s;
-    const ScreenCapture label = SettledCapture(OnScreen(run.Frame(), inside));
-    int ink = 0;
-    for (int y = 0; y < label.Height(); ++y)
-        for (int x = 0; x < label.Width(); ++x)
-            ink += IsDark(label.At(x, y)) ? 1 : 0;
-    const int regular = TerminateInk(13 * s, FW_NORMAL);
-    ASSERT_GT(regular, 0);
-    // Bold darkens the word by far more than a fifth; the regular weight not at all.
-    EXPECT_GE(ink * 100, regular * 120) << "ink " << ink << ", regular weight " << regular << ", bold drawn here "
-                                        << TerminateInk(13 * s, FW_BOLD);
+    const Rect button = Layout(run.Frame()).terminate;
+    const ScreenCapture shot = SettledCapture(OnScreen(run.Frame(), button));
+    // The label's rectangle and the button's face beside it, in the picture's coordinates;
+    // the ink is counted inside the picture's outline.
+    const RECT label{s, -s, button.Width() + s, button.Height() - s};
+    const int face = 5 * s;
+    const RECT inside{6 * s, 3 * s, button.Width() - 6 * s, button.Height() - 3 * s};
+    const double ratio = InkOverRegular(shot, face, L"Terminate", label, inside,
+                                        TextStyle{13 * s, FW_BOLD, RGB(0, 0, 0), DT_CENTER | DT_VCENTER | DT_SINGLELINE});
+    EXPECT_GE(ratio, 1.2) << "ink against the regular weight";
 }
 
 TEST(GaugewellFrame, TurningThePortraitScreenLaysTheFrameOutAgain)
