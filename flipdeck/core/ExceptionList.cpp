@@ -3,8 +3,11 @@
 #include "flipdeck/core/WindowSystem.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -57,10 +60,20 @@ std::vector<ExceptionRecord> ReadExceptionRecords(std::istream& in)
 
 std::vector<ExceptionRecord> ReadExceptionFile(const std::filesystem::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return {};
-    return ReadExceptionRecords(in);
+    // The options program saves by renaming a new file into place, and the file
+    // can be held for a moment after that; an open refused while the file is
+    // there is tried again, so a passing save never reads as an empty list.
+    constexpr auto RETRY_STEP = std::chrono::milliseconds(10);
+    constexpr int RETRIES = 100;
+    for (int attempt = 0;; ++attempt) {
+        std::ifstream in(file, std::ios::binary);
+        if (in)
+            return ReadExceptionRecords(in);
+        std::error_code error;
+        if (attempt == RETRIES || !std::filesystem::is_regular_file(file, error))
+            return {};
+        std::this_thread::sleep_for(RETRY_STEP);
+    }
 }
 
 std::vector<ExceptionRecord> LoadExceptionList(WindowSystem& windows)

@@ -26,6 +26,8 @@ constexpr const wchar_t* EXCEPTION_FILE_NAME = L"Except.data";
 
 // Only complete records count; the count is trusted no further than the data goes.
 std::vector<ExceptionRecord> ReadExceptionRecords(std::istream& in);
+// A file held by another program is waited for up to a second; a missing or
+// unreadable file gives no records.
 std::vector<ExceptionRecord> ReadExceptionFile(const std::filesystem::path& file);
-// "Except.data" in the program folder; a missing or unreadable file gives no records.
+// "Except.data" in the program folder.
 std::vector<ExceptionRecord> LoadExceptionList(WindowSystem& windows);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <set>
+#include <thread>
 
 #include "e2e.h"
 
@@ -212,6 +213,29 @@ TEST_F(FlipdeckSwitch, CloseMinimisesWhenAMatchingRecordSaysSo)
     BringForward(notes);
     RunSwitch(L"-c");
     EXPECT_TRUE(WaitUntil([&] { return !::IsWindow(notes); }));
+}
+
+TEST_F(FlipdeckSwitch, CloseWaitsForAListHeldForAMomentByAnotherProgram)
+{
+    // As right after a save: the list is held open, unshared, and let go soon.
+    ASSERT_TRUE(WriteExceptionList({{L"Mail", false, true, false}}));
+    HANDLE held = ::CreateFileW(ProgramPath(L"Except.data").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    TestApp app;
+    ASSERT_TRUE(app.Start({{L"Mail", L"MailClass"}}));
+    HWND mail = app.Window(0);
+    BringForward(mail);
+    std::thread release([held] {
+        ::Sleep(300);
+        ::CloseHandle(held);
+    });
+    RunSwitch(L"-c");
+    release.join();
+    EXPECT_TRUE(WaitUntil([&] { return HasLine(app.LinesOf(0), "MINIMIZE"); })) << Joined(app.LinesOf(0));
+    Settle(app, 0);
+    EXPECT_TRUE(::IsWindow(mail));
+    EXPECT_FALSE(HasLine(app.LinesOf(0), "CLOSE"));
 }
 
 TEST_F(FlipdeckSwitch, MinimiseMinimisesTheForegroundWindowOnly)
