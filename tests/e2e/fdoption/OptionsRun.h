@@ -151,7 +151,10 @@ protected:
     // A real tap on a control, then the wait until it has let the stylus go.
     bool TapItem(HWND control) const
     {
-        if (!e2e::RealTap(Centre(control)))
+        // A tap lands on whatever is on top there: the window may still be coming
+        // forward over what a test before left behind.
+        const POINT at = Centre(control);
+        if (!e2e::WaitUntil([&] { return WindowFromPoint(at) == control; }, WAIT_MS) || !e2e::RealTap(at))
             return false;
         const DWORD thread = GetWindowThreadProcessId(control, nullptr);
         return e2e::WaitUntil([&] {
