@@ -197,6 +197,7 @@ void CMainFrame::ShowViewMenu()
     ::CheckMenuItem(popup, ID_VIEW_CPU, MF_BYCOMMAND | (cpu ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(popup, ID_VIEW_MEMORY, MF_BYCOMMAND | (cpu ? MF_UNCHECKED : MF_CHECKED));
     // Screen coordinates: just below the arrow, as the frame sits under the taskbar.
+    NestedLoop loop(*this);
     ::TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_TOPALIGN, 0, 43 * m_scale, 0, m_hWnd, nullptr);
 }
 

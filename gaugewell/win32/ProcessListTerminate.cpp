@@ -13,13 +13,12 @@ const wchar_t NOTICE_CAPTION[] = L"Gaugewell";
 int CProcessListWnd::ShowNotice(const std::wstring& text, UINT style)
 {
     WriteWarningLog(text);
-    CWnd* owner = AfxGetApp() ? AfxGetApp()->m_pMainWnd : nullptr;
-    CSkinMessageBox box(owner);
+    CSkinMessageBox box(m_frame);
     const int answer = box.Show(text, NOTICE_CAPTION, style, FALSE, FALSE);
     // Without its skin the box shows nothing; the text must still be seen
     // and answered, so the system's box shows it instead.
     if (answer == MSGBOX_RESULT_NO_SKIN)
-        return ::MessageBoxW(owner ? owner->m_hWnd : nullptr, text.c_str(), NOTICE_CAPTION, style);
+        return ::MessageBoxW(m_frame->m_hWnd, text.c_str(), NOTICE_CAPTION, style);
     return answer;
 }
 
@@ -31,6 +30,8 @@ void CProcessListWnd::TerminateSelected()
     ProcessRecord record;
     if (!m_model.CopyRowRecord(m_model.SelectedIndex(), record))
         return;
+    // The questions below run their own loops; the list must outlive them.
+    CFrameWnd::NestedLoop loop(*m_frame);
     RowProcessState state;
     KernelHandle process = OpenRowProcess(record, PROCESS_TERMINATE, state);
     if (!process) {

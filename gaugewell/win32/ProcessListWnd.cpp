@@ -25,9 +25,10 @@ void CProcessListWnd::SetScale(int scale)
     m_icons.SetSize(ICON_SIZE * scale);
 }
 
-BOOL CProcessListWnd::Create(const RECT& rect, CWnd* parent)
+BOOL CProcessListWnd::Create(const RECT& rect, CFrameWnd* frame)
 {
-    return CreateEx(0, L"FormulasWnd", L"", WS_CHILD | WS_VISIBLE, rect, parent->m_hWnd,
+    m_frame = frame;
+    return CreateEx(0, L"FormulasWnd", L"", WS_CHILD | WS_VISIBLE, rect, frame->m_hWnd,
                     reinterpret_cast<HMENU>(static_cast<UINT_PTR>(CONTROL_ID)));
 }
 

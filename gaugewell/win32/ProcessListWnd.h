@@ -23,7 +23,8 @@ public:
     ~CProcessListWnd() override;
 
     void SetScale(int scale);
-    BOOL Create(const RECT& rect, CWnd* parent);
+    // The list lives in the frame, which also owns its questions.
+    BOOL Create(const RECT& rect, CFrameWnd* frame);
     // After the frame has moved the list: new page, the scroll bar moved and reset.
     void Relayout();
 
@@ -44,6 +45,7 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    CFrameWnd* m_frame = nullptr;
     void Layout();
     void StartSampler();
     void StopSampler();

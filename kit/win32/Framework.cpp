@@ -302,3 +302,26 @@ void CFrameWnd::PostNcDestroy()
 {
     delete this;
 }
+
+void CFrameWnd::OnClose()
+{
+    if (m_nestedLoops > 0) {
+        m_closePending = true;
+        return;
+    }
+    CWnd::OnClose();
+}
+
+CFrameWnd::NestedLoop::NestedLoop(CFrameWnd& frame) : m_frame(frame)
+{
+    ++m_frame.m_nestedLoops;
+}
+
+CFrameWnd::NestedLoop::~NestedLoop()
+{
+    if (--m_frame.m_nestedLoops == 0 && m_frame.m_closePending) {
+        m_frame.m_closePending = false;
+        // Posted: the handler that opened the loop still runs on this frame.
+        m_frame.PostMessage(WM_CLOSE);
+    }
+}

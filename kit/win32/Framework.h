@@ -125,6 +125,27 @@ public:
     virtual BOOL LoadFrame(UINT resourceId, DWORD style = WS_POPUP | FWS_ADDTOTITLE, CWnd* parent = nullptr);
     virtual const wchar_t* FrameClassName() const { return L"SuiteFrame"; }
     void PostNcDestroy() override;
+    // While a nested loop runs, a request to close is only noted.
+    void OnClose() override;
+
+    // Menus and questions run message loops of their own inside a handler of the
+    // frame or of a window in it. Held for such a loop, this keeps the frame alive
+    // until the loop and its handler have returned; a close asked for meanwhile
+    // follows then.
+    class NestedLoop {
+    public:
+        explicit NestedLoop(CFrameWnd& frame);
+        ~NestedLoop();
+        NestedLoop(const NestedLoop&) = delete;
+        NestedLoop& operator=(const NestedLoop&) = delete;
+
+    private:
+        CFrameWnd& m_frame;
+    };
+
+private:
+    int m_nestedLoops = 0;
+    bool m_closePending = false;
 };
 
 // Point helpers for mouse messages.

@@ -226,6 +226,34 @@ TEST(GaugewellList, TerminateAsksFirstAndEndsTheSelectedProcessOnlyOnOk)
     load.Kill();
 }
 
+TEST(GaugewellList, AskedToCloseDuringTheWarningTheMonitorClosesOnceItIsAnswered)
+{
+    // As when the task switcher closes the monitor while it asks.
+    LoadBesideMonitor beside;
+    ASSERT_TRUE(beside.Start(L"idle"));
+    e2e::Process& load = beside.load;
+    GaugewellRun& run = beside.run;
+    GaugeRows rows;
+    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(load.Id()) >= 0; },
+                             CYCLE_MS + 1500, &rows));
+    const int index = rows.IndexOf(load.Id());
+    ASSERT_LT(index, 10);
+    e2e::Tap(RowPoint(run, index));
+    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(load.Id()) == index; },
+                             CYCLE_MS + 1500));
+    e2e::Tap(run.TerminateButton());
+    HWND box = WaitForWarning(run.Proc().Id());
+    ASSERT_NE(box, nullptr);
+
+    ::PostMessageW(run.Frame(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(e2e::HoldsFor([&] { return ::IsWindow(box) && ::IsWindow(run.Frame()); }, 500))
+        << "the warning stays until it is answered";
+    AnswerWarning(box, true);
+    EXPECT_TRUE(load.WaitExit(5000)) << "the answer still counts";
+    EXPECT_TRUE(run.Proc().WaitExit(5000)) << "then the monitor closes";
+    load.Kill();
+}
+
 TEST(GaugewellList, WorkInShortLivedThreadsIsCountedAndNoShareLeavesTheMachine)
 {
     // Two programs that work only in short-lived threads, 30 at a time each.
