@@ -3,11 +3,16 @@
 #include "flipdeck/core/ExceptionList.h"
 
 #include <algorithm>
+#include <utility>
 
 std::vector<TaskRecord> g_taskRecords;
 std::vector<ProcessId> g_shellProcessIds;
 
 namespace {
+
+// The executable of each process met in one enumeration: a program with many
+// windows is asked once.
+std::vector<std::pair<ProcessId, std::wstring>> g_modulePaths;
 
 const wchar_t* const EXCLUDED_TITLES[] = {
     L"shell32.exe", L"Desktop", L"Pocket PC Emulation", L"CursorWindow", L"Phone", L"ActiveSync", L"FD Option",
@@ -60,11 +65,23 @@ bool IsShellProcess(ProcessId processId)
     return std::find(g_shellProcessIds.begin(), g_shellProcessIds.end(), processId) != g_shellProcessIds.end();
 }
 
+std::wstring ModulePathOf(WindowSystem& windows, ProcessId processId)
+{
+    for (const auto& known : g_modulePaths) {
+        if (known.first == processId)
+            return known.second;
+    }
+    std::wstring path = Cut(windows.GetProcessModulePath(processId), MODULE_PATH_CHARS);
+    g_modulePaths.emplace_back(processId, path);
+    return path;
+}
+
 // Fills g_taskRecords from a fresh enumeration.
 void EnumerateTasks(WindowSystem& windows)
 {
     CollectShellProcesses(windows);
     g_taskRecords.clear();
+    g_modulePaths.clear();
     windows.EnumTopLevelWindows([&](WindowId window) { return AddTaskWindow(windows, window); });
 }
 
@@ -72,6 +89,7 @@ void ClearTaskState()
 {
     g_taskRecords.clear();
     g_shellProcessIds.clear();
+    g_modulePaths.clear();
 }
 
 bool IsProtected(const std::wstring& title, const std::vector<ExceptionRecord>& exceptions)
@@ -183,7 +201,7 @@ bool AddTaskWindow(WindowSystem& windows, WindowId window)
     }
     if (titleTakenByOtherClass)
         return true;
-    record.modulePath = Cut(windows.GetProcessModulePath(record.processId), MODULE_PATH_CHARS);
+    record.modulePath = ModulePathOf(windows, record.processId);
     g_taskRecords.push_back(std::move(record));
     return true;
 }

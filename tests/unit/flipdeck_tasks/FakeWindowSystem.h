@@ -24,6 +24,7 @@ class FakeWindowSystem : public WindowSystem {
 public:
     std::vector<FakeWindow> windows;  // front to back
     std::map<ProcessId, std::wstring> modulePaths;
+    int modulePathQueries = 0;
     std::vector<ProcessInfo> processes;
     bool snapshotWorks = true;
     WindowId ownWindow = 0;
@@ -68,6 +69,7 @@ public:
     ProcessId GetWindowProcessId(WindowId id) override { return Find(id) ? Find(id)->processId : 0; }
     std::wstring GetProcessModulePath(ProcessId processId) override
     {
+        ++modulePathQueries;
         const auto it = modulePaths.find(processId);
         return it == modulePaths.end() ? L"" : it->second;
     }

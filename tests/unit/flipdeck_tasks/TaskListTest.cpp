@@ -168,6 +168,26 @@ TEST(BuildTaskList, CutsLongTextsAndKeepsTasksWithoutModulePath)
     EXPECT_EQ(tasks[1].modulePath, L"");
 }
 
+TEST(BuildTaskList, ReadsEachProcessPathOnceAndAfreshForEveryList)
+{
+    FakeWindowSystem ws;
+    for (WindowId id : {1, 2, 3})
+        ws.Add(id, L"Sheet " + std::to_wstring(id), L"Sheet").processId = 50;
+    ws.Add(4, L"Mail", L"Mail").processId = 51;
+    ws.modulePaths = {{50, L"\\Windows\\sheets.exe"}, {51, L"\\Windows\\mail.exe"}};
+    std::vector<TaskRecord> tasks = BuildTaskList(ws);
+    ASSERT_EQ(tasks.size(), 4u);
+    EXPECT_EQ(tasks[2].modulePath, L"\\Windows\\sheets.exe");
+    EXPECT_EQ(tasks[3].modulePath, L"\\Windows\\mail.exe");
+    EXPECT_EQ(ws.modulePathQueries, 2);
+
+    // A later list asks again: the process may have been replaced meanwhile.
+    ws.modulePaths[50] = L"\\Windows\\other.exe";
+    tasks = BuildTaskList(ws);
+    ASSERT_EQ(tasks.size(), 4u);
+    EXPECT_EQ(tasks[0].modulePath, L"\\Windows\\other.exe");
+}
+
 class MainWindowList : public ::testing::Test {
 protected:
     void SetUp() override
