@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <utility>
 
 #include "kit/core/KitFile.h"
 
@@ -22,6 +23,46 @@ long FileLength(std::FILE* file)
     if (std::fseek(file, 0, SEEK_END) != 0)
         return -1;
     return std::ftell(file);
+}
+
+// Far beyond a skin's few dozen records; a larger index is scanned on disk.
+constexpr long HELD_INDEX_MAX = 64 * 1024;
+
+std::int32_t Int32At(const unsigned char* bytes)
+{
+    const std::uint32_t raw = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(raw);
+}
+
+bool ReadEntryFrom(std::FILE* file, long length, int offset, int size, ArchiveBlock& block)
+{
+    if (offset < 0 || size <= 0)
+        return false;
+    // No byte of the entry in the file: nothing a decoder could use.
+    if (length <= 0 || offset >= length)
+        return false;
+    // One byte first: a name that opens but cannot be read (a folder) fails
+    // here, before its reported length can size a block.
+    if (std::fseek(file, offset, SEEK_SET) != 0)
+        return false;
+    const int first = std::fgetc(file);
+    if (first == EOF)
+        return false;
+    // A size beyond the whole file can only be damage: the block stops at the
+    // file's length, which keeps every byte the file can deliver.
+    const int blockSize = size < length ? size : static_cast<int>(length);
+    ArchiveBlock result;
+    result.bytes.reset(static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(blockSize), 1)));
+    if (!result.bytes)
+        return false;
+    result.size = blockSize;
+    result.bytes.get()[0] = static_cast<unsigned char>(first);
+    const long available = length - offset;
+    const std::size_t wanted = static_cast<std::size_t>(blockSize < available ? blockSize : available);
+    // A short read leaves the rest zero.
+    (void)std::fread(result.bytes.get() + 1, 1, wanted - 1, file);
+    block = std::move(result);
+    return true;
 }
 
 }  // namespace
@@ -58,30 +99,48 @@ bool ReadArchiveEntry(const std::wstring& dataPath, int offset, int size, Archiv
     CFileHandle file = OpenKitFile(dataPath, FileAccess::Read);
     if (!file)
         return false;
-    const long length = FileLength(file.Get());
-    // No byte of the entry in the file: nothing a decoder could use.
-    if (length <= 0 || offset >= length)
-        return false;
-    // One byte first: a name that opens but cannot be read (a folder) fails
-    // here, before its reported length can size a block.
-    if (std::fseek(file.Get(), offset, SEEK_SET) != 0)
-        return false;
-    const int first = std::fgetc(file.Get());
-    if (first == EOF)
-        return false;
-    // A size beyond the whole file can only be damage: the block stops at the
-    // file's length, which keeps every byte the file can deliver.
-    const int blockSize = size < length ? size : static_cast<int>(length);
-    ArchiveBlock result;
-    result.bytes.reset(static_cast<unsigned char*>(std::calloc(static_cast<std::size_t>(blockSize), 1)));
-    if (!result.bytes)
-        return false;
-    result.size = blockSize;
-    result.bytes.get()[0] = static_cast<unsigned char>(first);
-    const long available = length - offset;
-    const std::size_t wanted = static_cast<std::size_t>(blockSize < available ? blockSize : available);
-    // A short read leaves the rest zero.
-    (void)std::fread(result.bytes.get() + 1, 1, wanted - 1, file.Get());
-    block = std::move(result);
-    return true;
+    return ReadEntryFrom(file.Get(), FileLength(file.Get()), offset, size, block);
+}
+
+bool CImageArchive::Open(const std::wstring& indexPath, const std::wstring& dataPath)
+{
+    m_indexPath = indexPath;
+    m_index.clear();
+    m_indexHeld = false;
+    m_data = OpenKitFile(dataPath, FileAccess::Read);
+    m_dataLength = m_data ? FileLength(m_data.Get()) : -1;
+    CFileHandle index = OpenKitFile(indexPath, FileAccess::Read);
+    if (index) {
+        const long length = FileLength(index.Get());
+        if (length >= 0 && length <= HELD_INDEX_MAX && std::fseek(index.Get(), 0, SEEK_SET) == 0) {
+            m_index.resize(static_cast<std::size_t>(length));
+            // A file that cannot be read (a folder) holds no records, as a scan finds.
+            m_index.resize(std::fread(m_index.data(), 1, m_index.size(), index.Get()));
+            m_indexHeld = true;
+        }
+    }
+    return index || m_data;
+}
+
+bool CImageArchive::FindEntry(int id, int& offset, int& size) const
+{
+    if (!m_indexHeld)
+        return FindArchiveEntry(m_indexPath, id, offset, size);
+    offset = -1;
+    size = -1;
+    for (std::size_t record = 0; record + 4 <= m_index.size(); record += ARCHIVE_RECORD_SIZE) {
+        if (Int32At(&m_index[record]) != id)
+            continue;
+        if (record + ARCHIVE_RECORD_SIZE > m_index.size())
+            return false;
+        offset = Int32At(&m_index[record + 4]);
+        size = Int32At(&m_index[record + 8]);
+        return true;
+    }
+    return false;
+}
+
+bool CImageArchive::ReadEntry(int offset, int size, ArchiveBlock& block)
+{
+    return m_data && ReadEntryFrom(m_data.Get(), m_dataLength, offset, size, block);
 }

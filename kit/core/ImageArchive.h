@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "kit/core/KitFile.h"
 
 constexpr int ARCHIVE_RECORD_SIZE = 12;
 
@@ -26,3 +29,24 @@ struct ArchiveBlock {
 // offset at or past the file's end fails, and the block is never larger than
 // the data file.
 bool ReadArchiveEntry(const std::wstring& dataPath, int offset, int size, ArchiveBlock& block);
+
+// An archive opened once for several loads: the index is read into memory and
+// the data file stays open. Lookups and reads answer as FindArchiveEntry and
+// ReadArchiveEntry do on the same files.
+class CImageArchive {
+public:
+    // False when neither file can be opened; a missing file fails its lookups
+    // or reads later.
+    bool Open(const std::wstring& indexPath, const std::wstring& dataPath);
+    bool FindEntry(int id, int& offset, int& size) const;
+    bool ReadEntry(int offset, int size, ArchiveBlock& block);
+
+private:
+    std::wstring m_indexPath;
+    // The whole index file, unless it is larger than any skin's; then each
+    // lookup scans the file.
+    std::vector<unsigned char> m_index;
+    bool m_indexHeld = false;
+    CFileHandle m_data;
+    long m_dataLength = -1;
+};

@@ -90,3 +90,16 @@ bool CPixelImage::LoadFromArchive(const std::wstring& indexPath, int id, const s
     CMemoryStream stream(block.bytes.get(), block.size);
     return LoadPng(stream);
 }
+
+bool CPixelImage::LoadFromArchive(CImageArchive& archive, int id)
+{
+    int offset = 0;
+    int size = 0;
+    if (!archive.FindEntry(id, offset, size))
+        return false;
+    ArchiveBlock block;
+    if (!archive.ReadEntry(offset, size, block))
+        return false;
+    CMemoryStream stream(block.bytes.get(), block.size);
+    return LoadPng(stream);
+}

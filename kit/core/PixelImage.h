@@ -11,6 +11,7 @@
 #include "base/Geometry.h"
 
 class CDataStream;
+class CImageArchive;
 
 // PNG pictures larger than this in either direction, or with more pixels in
 // all, are refused: a strip of VGA-screen pictures fits well within both.
@@ -35,6 +36,7 @@ public:
     bool LoadPng(CDataStream& stream);
     // Loads entry id of an image archive.
     bool LoadFromArchive(const std::wstring& indexPath, int id, const std::wstring& dataPath);
+    bool LoadFromArchive(CImageArchive& archive, int id);
     void Free();
 
     bool HasPicture() const { return m_bits != nullptr; }

@@ -52,12 +52,41 @@ TEST(ImageArchive, FindArchiveEntryScansRecordsInFileOrder)
         EXPECT_EQ(FindArchiveEntry(path, c.id, offset, size), c.found);
         EXPECT_EQ(offset, c.offset);
         EXPECT_EQ(size, c.size);
+        // An archive opened once answers the same from its copy of the index.
+        CImageArchive archive;
+        archive.Open(path, folder.Path("no such data"));
+        offset = size = 12345;
+        EXPECT_EQ(archive.FindEntry(c.id, offset, size), c.found);
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(size, c.size);
     }
     int offset = 0;
     int size = 0;
     EXPECT_FALSE(FindArchiveEntry(folder.Path("no such index"), 1, offset, size));
     EXPECT_EQ(offset, -1);
     EXPECT_EQ(size, -1);
+    CImageArchive archive;
+    EXPECT_FALSE(archive.Open(folder.Path("no such index"), folder.Path("no such data")));
+    EXPECT_FALSE(archive.FindEntry(1, offset, size));
+}
+
+// An index far larger than a skin's is not held in memory but scanned on disk,
+// with the same answers.
+TEST(ImageArchive, OpenedArchiveFindsRecordsBeyondALargeIndex)
+{
+    fixtures::ScratchFolder folder;
+    std::vector<IndexRecord> records;
+    for (int i = 0; i < 6000; ++i)
+        records.push_back({i, i, 1});
+    records.push_back({-1, 42, 43});
+    CImageArchive archive;
+    archive.Open(folder.Write("index.dat", IndexBytes(records)), folder.Path("no such data"));
+    int offset = 0;
+    int size = 0;
+    ASSERT_TRUE(archive.FindEntry(-1, offset, size));
+    EXPECT_EQ(offset, 42);
+    EXPECT_EQ(size, 43);
+    EXPECT_FALSE(archive.FindEntry(6000, offset, size));
 }
 
 class ArchiveLoad : public testing::Test {
@@ -74,11 +103,22 @@ protected:
         dataPath = folder.Write("data.dat", data);
     }
 
-    // Loads id through a one-record index, over a picture that is already there.
+    // Loads id through a one-record index, over a picture that is already there,
+    // both by the files' names and through an archive opened on them; the two
+    // must agree.
     bool Load(IndexRecord record, CPixelImage& image)
     {
         const std::wstring index = folder.Write("index.dat", IndexBytes({record}));
-        return image.LoadFromArchive(index, record.id, dataPath);
+        CPixelImage again;
+        again.SetRgbPixels(std::vector<std::uint8_t>(3, 7).data(), 1, 1);
+        CImageArchive archive;
+        archive.Open(index, dataPath);
+        const bool opened = again.LoadFromArchive(archive, record.id);
+        const bool loaded = image.LoadFromArchive(index, record.id, dataPath);
+        EXPECT_EQ(opened, loaded);
+        EXPECT_EQ(again.Width(), loaded ? image.Width() : 1);
+        EXPECT_EQ(again.GetPixel(0, 0), loaded ? image.GetPixel(0, 0) : MakeColor(7, 7, 7));
+        return loaded;
     }
 
     int Red() const { return static_cast<int>(red.size()); }
@@ -102,6 +142,19 @@ TEST_F(ArchiveLoad, EntriesLoadByIdFromTheirOffset)
     EXPECT_EQ(image.GetPixel(4, 0), MakeColor(0, 0, 255));
     EXPECT_FALSE(image.LoadFromArchive(index, 30, dataPath));
     EXPECT_FALSE(image.LoadFromArchive(index, 10, folder.Path("no such data")));
+    EXPECT_EQ(image.Width(), 5);
+
+    // One archive opened for several loads.
+    CImageArchive archive;
+    ASSERT_TRUE(archive.Open(index, dataPath));
+    ASSERT_TRUE(image.LoadFromArchive(archive, 10));
+    EXPECT_EQ(image.GetPixel(2, 1), MakeColor(255, 0, 0));
+    ASSERT_TRUE(image.LoadFromArchive(archive, 20));
+    EXPECT_EQ(image.GetPixel(4, 0), MakeColor(0, 0, 255));
+    EXPECT_FALSE(image.LoadFromArchive(archive, 30));
+    CImageArchive withoutData;
+    ASSERT_TRUE(withoutData.Open(index, folder.Path("no such data")));
+    EXPECT_FALSE(image.LoadFromArchive(withoutData, 10));
     EXPECT_EQ(image.Width(), 5);
 }
 
