@@ -7,6 +7,7 @@
 #include "flipdeck/win32/PanelGdiSurface.h"
 #include "flipdeck/win32/Win32WindowSystem.h"
 #include "kit/core/DeviceProfile.h"
+#include "kit/core/ImageArchive.h"
 #include "kit/win32/BoldText.h"
 #include "kit/win32/KitGlobals.h"
 #include "kit/win32/ProgramIcon.h"
@@ -50,7 +51,31 @@ CMainFrame::CMainFrame() : m_windows(CreateWin32WindowSystem()), m_orientation(G
     m_fontHeight = 13 * g_nScreenScale;
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // A helper still gathering fills members of this object.
+    WaitForContent();
+}
+
+void CMainFrame::StartPreparing()
+{
+    m_preparing.Reset(::CreateThread(nullptr, 0, &CMainFrame::PrepareThread, this, 0, nullptr));
+}
+
+DWORD WINAPI CMainFrame::PrepareThread(void* frame)
+{
+    Win32WindowSystem windows(true);
+    static_cast<CMainFrame*>(frame)->PrepareContent(windows);
+    return 0;
+}
+
+void CMainFrame::WaitForContent()
+{
+    if (!m_preparing)
+        return;
+    ::WaitForSingleObject(m_preparing.Get(), INFINITE);
+    m_preparing.Reset();
+}
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
 {
@@ -65,8 +90,18 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
+    if (m_preparing)
+        WaitForContent();
+    else
+        PrepareContent(*m_windows);
+    ApplyWindowPlacement();
+    return 0;
+}
+
+void CMainFrame::PrepareContent(WindowSystem& windows)
+{
     m_commandCount = PANEL_COMMAND_COUNT;
-    m_taskEntries = BuildMainWindowList(*m_windows);
+    m_taskEntries = BuildMainWindowList(windows);
     for (const TaskEntry& entry : m_taskEntries)
         m_titles.push_back(entry.title);
     m_taskIcons.resize(m_taskEntries.size());
@@ -74,8 +109,9 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs)
     LoadSettings();
     LoadSkinImages();
     ComputeLayout();
-    ApplyWindowPlacement();
-    return 0;
+    // The first paint shows these icons: they are ready before it.
+    for (int task = 0; task < m_layout.visibleTasks; ++task)
+        TaskIcon(task);
 }
 
 void CMainFrame::OnDestroy()
@@ -122,9 +158,12 @@ void CMainFrame::LoadSkinImages()
 {
     const std::wstring indexPath = g_skinConfig.GetSkinImagePath(L"Imageindex24", L"");
     const std::wstring dataPath = g_skinConfig.GetSkinImagePath(L"Imagedata24", L"");
+    // One opening of the two files serves all eight pictures.
+    CImageArchive archive;
+    archive.Open(indexPath, dataPath);
     for (int id : PANEL_SHEETS) {
         auto image = std::make_unique<CSkinImage>();
-        image->LoadFromArchive(indexPath, id, dataPath);
+        image->LoadFromArchive(archive, id);
         m_sheets.push_back(Sheet{id, std::move(image)});
     }
 }
@@ -202,10 +241,12 @@ BOOL CMainFrame::OnEraseBkgnd(HDC)
 void CMainFrame::Paint(HDC target)
 {
     const RECT client = GetClientRect();
-    BackBuffer buffer(target, client.right, client.bottom);
-    if (!buffer.IsValid())
+    // A section, so the sprite cells are drawn on its pixels.
+    CSkinImage buffer;
+    buffer.Create(client.right, client.bottom, target);
+    HDC dc = buffer.Bitmap() ? buffer.GetMemDC() : nullptr;
+    if (!dc)
         return;
-    HDC dc = buffer.Dc();
     GdiFont font(::CreateFontW(m_fontHeight, 0, 0, 0, FONT_WEIGHT_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, FONT_QUALITY, FONT_PITCH_AND_FAMILY,
                                m_fontFace.c_str()));
@@ -213,7 +254,7 @@ void CMainFrame::Paint(HDC target)
     ::SetBkMode(dc, TRANSPARENT);
 
     PanelGdiSurface surface(
-        dc, g_nScreenScale, NeedsSyntheticBold(font), [this](int sheet) { return SheetImage(sheet); },
+        buffer, g_nScreenScale, NeedsSyntheticBold(font), [this](int sheet) { return SheetImage(sheet); },
         [this](int task) { return TaskIcon(task); });
     PanelPaintInput in;
     in.layout = &m_layout;
@@ -222,7 +263,7 @@ void CMainFrame::Paint(HDC target)
     in.colors = m_colors;
     in.client = ToRect(client);
     PaintPanel(surface, in, m_keyColor);
-    buffer.CopyTo(target);
+    ::BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
 }
 
 void CMainFrame::OnActivate(UINT state, HWND, BOOL)

@@ -2,8 +2,15 @@
 
 #include "base/win32/Handles.h"
 #include "base/win32/RectConvert.h"
+#include "kit/core/PixelCopy.h"
 #include "kit/win32/BoldText.h"
 #include "kit/win32/SkinImage.h"
+
+PanelGdiSurface::PanelGdiSurface(CSkinImage& buffer, int scale, bool syntheticBold, SheetLookup sheets, IconLookup icons)
+    : m_buffer(buffer), m_dc(buffer.GetMemDC()), m_scale(scale), m_syntheticBold(syntheticBold),
+      m_sheets(std::move(sheets)), m_icons(std::move(icons))
+{
+}
 
 CSkinImage* PanelGdiSurface::LoadedSheet(int sheet)
 {
@@ -69,20 +76,19 @@ bool PanelGdiSurface::SheetTopLeftColor(int sheet, Color& color)
 void PanelGdiSurface::CopySheet(int sheet, Point at)
 {
     if (CSkinImage* image = LoadedSheet(sheet)) {
-        if (HDC source = image->GetMemDC())
-            ::BitBlt(m_dc, at.x, at.y, image->Width(), image->Height(), source, 0, 0, SRCCOPY);
+        // The buffer's pixels are written directly: GDI's pending drawing goes first.
+        ::GdiFlush();
+        CopyPixels(m_buffer, at, *image);
     }
 }
 
 void PanelGdiSurface::DrawCell(int sheet, const Rect& source, const Rect& dest, Color key)
 {
     CSkinImage* image = LoadedSheet(sheet);
-    if (!image || source.IsEmpty() || dest.IsEmpty())
+    if (!image)
         return;
-    if (HDC src = image->GetMemDC()) {
-        ::TransparentBlt(m_dc, dest.left, dest.top, dest.Width(), dest.Height(), src, source.left, source.top,
-                         source.Width(), source.Height(), key);
-    }
+    ::GdiFlush();
+    TransparentCopy(m_buffer, dest, *image, source, key);
 }
 
 void PanelGdiSurface::DrawTaskIcon(int task, Point at)

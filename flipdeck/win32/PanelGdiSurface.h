@@ -1,5 +1,6 @@
 #pragma once
-// The panel's paint onto a GDI device context: the off-screen buffer of one paint.
+// The panel's paint onto the off-screen buffer of one paint: GDI for shapes,
+// text and icons, the buffer's pixels for the skin's pictures.
 #include <windows.h>
 
 #include <functional>
@@ -14,12 +15,9 @@ public:
     using SheetLookup = std::function<CSkinImage*(int sheet)>;
     using IconLookup = std::function<HICON(int task)>;
 
-    // syntheticBold: the selected bold font needs a second pass to show as bold.
-    PanelGdiSurface(HDC dc, int scale, bool syntheticBold, SheetLookup sheets, IconLookup icons)
-        : m_dc(dc), m_scale(scale), m_syntheticBold(syntheticBold), m_sheets(std::move(sheets)),
-          m_icons(std::move(icons))
-    {
-    }
+    // buffer must hold a picture and its memory DC; syntheticBold: the selected bold font needs a
+    // second pass to show as bold.
+    PanelGdiSurface(CSkinImage& buffer, int scale, bool syntheticBold, SheetLookup sheets, IconLookup icons);
 
     int MeasureWidth(const std::wstring& text) override;
     void FillRect(const Rect& rect, Color color) override;
@@ -35,6 +33,7 @@ public:
 private:
     CSkinImage* LoadedSheet(int sheet);
 
+    CSkinImage& m_buffer;
     HDC m_dc;
     int m_scale;
     bool m_syntheticBold;
