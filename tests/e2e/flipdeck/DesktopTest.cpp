@@ -1,7 +1,7 @@
 // The task switcher on a desktop, driven with real X input: a minimised program
 // comes back when its row is tapped, each row shows its program's own icon at
-// the screen's scale, and the panel stays put behind the loops it opens: its
-// question and its hold menu.
+// the screen's scale from the panel's first frame on, and the panel stays put
+// behind the loops it opens: its question and its hold menu.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "PanelRun.h"
+#include "ScreenCapture.h"
+#include "base/ShellContract.h"
 #include "e2e.h"
 
 namespace {
@@ -125,6 +127,40 @@ TEST_F(FlipdeckDesktop, EachRowShowsItsProgramsOwnIconAtTheScreensScale)
         for (int x = side * 3 / 4; x < side; ++x)
             drawn += notepad[y * side + x] != ROW_BACKGROUND ? 1 : 0;
     EXPECT_GT(drawn, 0) << "icon drawn smaller than " << side << " pixels";
+}
+
+// What the panel shows is complete when it first reaches the screen: no later
+// paint fills in icons, titles or pictures.
+TEST_F(FlipdeckDesktop, FirstFrameOnTheScreenIsTheWholePanel)
+{
+    ASSERT_TRUE(m_apps.Start({{L"Alpha"}}));
+    StartNotepad();
+    const PanelLayout layout = ExpectedPanelLayout(2);
+    const SIZE screen = e2e::ScreenSize();
+    // The panel below the taskbar, which it asks the shell to hide.
+    const int bar = TASKBAR_BASE_HEIGHT * m_s;
+    const RECT panel{screen.cx - layout.window.Width(), bar, screen.cx, layout.window.Height()};
+    ASSERT_NE(e2e::ScreenPixel(panel.left, 30 * m_s), BLACK) << "the frame line's place is black before the panel";
+    ASSERT_TRUE(m_panelProcess.Start(e2e::ProgramPath(L"Flipdeck.exe")));
+    // As fast as the screen can be read: the frame line turns black with the first frame.
+    bool shown = false;
+    for (const DWORD start = ::GetTickCount(); !shown && ::GetTickCount() - start < 10000;)
+        shown = e2e::ScreenPixel(panel.left, 30 * m_s) == BLACK;
+    ASSERT_TRUE(shown) << "no panel";
+    const ScreenCapture first(panel);
+    ASSERT_TRUE(m_panelProcess.WaitIdle());
+    ASSERT_TRUE(e2e::WaitUntilSteady([&] { return e2e::ScreenPixel(panel.left, 30 * m_s) == BLACK; }, 300));
+    const ScreenCapture settled(panel);
+    const RECT changed = first.DiffBox(settled);
+    EXPECT_TRUE(::IsRectEmpty(&changed)) << "filled in after the first frame: " << changed.left << "," << changed.top
+                                         << " - " << changed.right << "," << changed.bottom;
+    // And the first frame had the icons: notepad's row (row 1) is not bare background.
+    const Rect icon = layout.rows[1];
+    EXPECT_GT(first.Count(RECT{icon.left + 2 * m_s, icon.top - bar + 2 * m_s, icon.left + 18 * m_s,
+                               icon.top - bar + 18 * m_s},
+                          [](COLORREF c) { return c != ROW_BACKGROUND; }),
+              0)
+        << "no icon in the first frame";
 }
 
 enum class Skin { Present, Missing };
