@@ -1,6 +1,6 @@
 #pragma once
-// The task rules' window system on Win32: the real window manager, toolhelp and
-// process queries.
+// The task rules' window system on Win32: the real window manager, the system's
+// process list and process queries.
 #include <memory>
 
 #include "flipdeck/core/WindowSystem.h"

@@ -49,6 +49,31 @@ TEST_F(FlipdeckPanel, ListsQualifyingWindowsFrontToBackAtTheRightEdge)
     EXPECT_TRUE(PanelClosed());
 }
 
+// Of the windows of a process whose program is shell32.exe, only those with an
+// OK button in their caption are tasks; the process list names it.
+TEST_F(FlipdeckPanel, OfTheShellProcessOnlyWindowsWithAnOkButtonAreListed)
+{
+    StartWindows({L"Alpha"});
+    const std::wstring folder = e2e::ScratchPath(L"shell");
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    const std::wstring shell = folder + L"\\shell32.exe";
+    ASSERT_TRUE(::CopyFileW((e2e::DriverDir() + L"TestApp.exe").c_str(), shell.c_str(), FALSE));
+    const std::wstring log = folder + L"\\shell.log";
+    e2e::Process shellApp;
+    ASSERT_TRUE(shellApp.Start(shell, L"--log \"" + log + L"\" --window \"Shell Notes\" TestAppWindow 0x0"
+                                      L" --window \"Shell Calc\" TestAppWindow 0x80000000"));
+    ASSERT_TRUE(e2e::WaitForLine(log, "READY", 10000));
+    HWND calc = ::FindWindowW(L"TestAppWindow", L"Shell Calc");
+    ASSERT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == calc; }));
+
+    m_tasks = 2;  // Shell Calc in front, then Alpha; Shell Notes is not listed
+    OpenPanel();
+    EXPECT_EQ(m_rect.bottom, ToRECT(m_layout.window).bottom);
+    e2e::Tap(RowCentre(2));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetForegroundWindow() == m_apps.Window(0); }));
+    EXPECT_TRUE(PanelClosed());
+}
+
 TEST_F(FlipdeckPanel, TapOnRowBringsItsWindowForwardAndCloses)
 {
     StartWindows({L"Alpha", L"Bravo", L"Charlie"});
