@@ -64,8 +64,6 @@ BOOL CFlipdeckApp::OpenPanel()
     }
     auto* frame = new CMainFrame;
     m_pMainWnd = frame;
-    // What the panel shows is gathered while its window is made.
-    frame->StartPreparing();
     if (!frame->LoadFrame(IDR_MAINFRAME, WS_POPUP | FWS_ADDTOTITLE))
         return EndWithoutWindow();
     // Creation may already have closed the panel, when the foreground moved meanwhile.

@@ -51,31 +51,7 @@ CMainFrame::CMainFrame() : m_windows(CreateWin32WindowSystem()), m_orientation(G
     m_fontHeight = 13 * g_nScreenScale;
 }
 
-CMainFrame::~CMainFrame()
-{
-    // A helper still gathering fills members of this object.
-    WaitForContent();
-}
-
-void CMainFrame::StartPreparing()
-{
-    m_preparing.Reset(::CreateThread(nullptr, 0, &CMainFrame::PrepareThread, this, 0, nullptr));
-}
-
-DWORD WINAPI CMainFrame::PrepareThread(void* frame)
-{
-    Win32WindowSystem windows(true);
-    static_cast<CMainFrame*>(frame)->PrepareContent(windows);
-    return 0;
-}
-
-void CMainFrame::WaitForContent()
-{
-    if (!m_preparing)
-        return;
-    ::WaitForSingleObject(m_preparing.Get(), INFINITE);
-    m_preparing.Reset();
-}
+CMainFrame::~CMainFrame() = default;
 
 BOOL CMainFrame::LoadFrame(UINT resourceId, DWORD style, CWnd* parent)
 {
@@ -90,18 +66,8 @@ int CMainFrame::OnCreate(CREATESTRUCTW* cs)
 {
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;
-    if (m_preparing)
-        WaitForContent();
-    else
-        PrepareContent(*m_windows);
-    ApplyWindowPlacement();
-    return 0;
-}
-
-void CMainFrame::PrepareContent(WindowSystem& windows)
-{
     m_commandCount = PANEL_COMMAND_COUNT;
-    m_taskEntries = BuildMainWindowList(windows);
+    m_taskEntries = BuildMainWindowList(*m_windows);
     for (const TaskEntry& entry : m_taskEntries)
         m_titles.push_back(entry.title);
     m_taskIcons.resize(m_taskEntries.size());
@@ -109,9 +75,8 @@ void CMainFrame::PrepareContent(WindowSystem& windows)
     LoadSettings();
     LoadSkinImages();
     ComputeLayout();
-    // The first paint shows these icons: they are ready before it.
-    for (int task = 0; task < m_layout.visibleTasks; ++task)
-        TaskIcon(task);
+    ApplyWindowPlacement();
+    return 0;
 }
 
 void CMainFrame::OnDestroy()

@@ -30,10 +30,6 @@ public:
     // A borderless popup whose class takes double taps as WM_LBUTTONDBLCLK, so the
     // second tap of a quick double tap has no effect of its own.
     BOOL LoadFrame(UINT resourceId, DWORD style = WS_POPUP | FWS_ADDTOTITLE, CWnd* parent = nullptr) override;
-    // Gathers what the window shows (its tasks, settings, pictures, layout and
-    // the icons of its rows) on a helper thread while LoadFrame makes the
-    // window; creation waits for it. Without the call creation gathers it.
-    void StartPreparing();
     BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
@@ -53,9 +49,6 @@ protected:
     void OnInitMenuPopup(HMENU menu, UINT index, BOOL sysMenu) override;
 
 private:
-    static DWORD WINAPI PrepareThread(void* frame);
-    void PrepareContent(WindowSystem& windows);
-    void WaitForContent();
     void LoadSettings();
     void LoadSkinImages();
     void FreeSkinImages();
@@ -133,7 +126,6 @@ private:
     PanelLayout m_layout;
     PanelInput m_input;  // focus, pressed states and the hold menu flag
     bool m_closeOnDeactivate = true;
-    KernelHandle m_preparing;
     // A confirmation is open: the panel ignores taps, keys and deactivations.
     bool m_questionOpen = false;
     int m_nestedLoops = 0;

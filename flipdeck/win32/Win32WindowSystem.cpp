@@ -93,8 +93,6 @@ void Win32WindowSystem::EnumTopLevelWindows(const std::function<bool(WindowId)>&
 
 WindowId Win32WindowSystem::OwnMainWindow()
 {
-    if (m_beforeOwnWindow)
-        return 0;
     const CWinApp* app = AfxGetApp();
     return app && app->m_pMainWnd ? ToId(app->m_pMainWnd->m_hWnd) : 0;
 }

@@ -7,11 +7,6 @@
 
 class Win32WindowSystem : public WindowSystem {
 public:
-    // beforeOwnWindow: for a list made while the task switcher's window is still
-    // being made on another thread, which then has no main window to leave out
-    // (its window, not yet shown, is left out as every hidden one is).
-    explicit Win32WindowSystem(bool beforeOwnWindow = false) : m_beforeOwnWindow(beforeOwnWindow) {}
-
     void EnumTopLevelWindows(const std::function<bool(WindowId)>& visit) override;
     WindowId OwnMainWindow() override;
     bool IsWindow(WindowId window) override;
@@ -34,9 +29,6 @@ public:
     WindowId FindTodayWindow() override;
     void SendMediaPlayerQuitKeys() override;
     std::wstring ProgramFolder() override;
-
-private:
-    bool m_beforeOwnWindow;
 };
 
 std::unique_ptr<WindowSystem> CreateWin32WindowSystem();
