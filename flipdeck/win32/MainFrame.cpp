@@ -21,6 +21,13 @@ const wchar_t FLIPDECK_KEY_PATH[] = L"Software\\ZANDREL\\Velmora\\Flipdeck";
 // Sent by the shell when the screen turns or changes size.
 const int PANEL_SHEETS[] = {SHEET_BUTTON_BAR, SHEET_BUTTONS,     SHEET_BUTTONS_FOCUSED, SHEET_TODAY,
                             SHEET_CLOSE_ICON, SHEET_COMMAND_BAR, SHEET_COMMANDS,        SHEET_COMMANDS_FOCUSED};
+
+// Drawn only once a key has moved the focus, never by the first paint: these
+// are decoded when a paint first asks for them.
+bool DrawnWithFocusOnly(int sheet)
+{
+    return sheet == SHEET_BUTTONS_FOCUSED || sheet == SHEET_COMMANDS_FOCUSED;
+}
 constexpr int FONT_WEIGHT_BOLD = 700;
 constexpr BYTE FONT_QUALITY = 5;
 constexpr BYTE FONT_PITCH_AND_FAMILY = 0x20;
@@ -121,15 +128,17 @@ void CMainFrame::LoadSettings()
 
 void CMainFrame::LoadSkinImages()
 {
-    const std::wstring indexPath = g_skinConfig.GetSkinImagePath(L"Imageindex24", L"");
-    const std::wstring dataPath = g_skinConfig.GetSkinImagePath(L"Imagedata24", L"");
-    // One opening of the two files serves all eight pictures.
+    m_skinIndexPath = g_skinConfig.GetSkinImagePath(L"Imageindex24", L"");
+    m_skinDataPath = g_skinConfig.GetSkinImagePath(L"Imagedata24", L"");
+    // One opening of the two files serves the pictures decoded now.
     CImageArchive archive;
-    archive.Open(indexPath, dataPath);
+    archive.Open(m_skinIndexPath, m_skinDataPath);
     for (int id : PANEL_SHEETS) {
         auto image = std::make_unique<CSkinImage>();
-        image->LoadFromArchive(archive, id);
-        m_sheets.push_back(Sheet{id, std::move(image)});
+        const bool now = !DrawnWithFocusOnly(id);
+        if (now)
+            image->LoadFromArchive(archive, id);
+        m_sheets.push_back(Sheet{id, std::move(image), now});
     }
 }
 
@@ -138,11 +147,16 @@ void CMainFrame::FreeSkinImages()
     m_sheets.clear();
 }
 
-CSkinImage* CMainFrame::SheetImage(int sheet) const
+CSkinImage* CMainFrame::SheetImage(int sheet)
 {
-    for (const Sheet& s : m_sheets) {
-        if (s.id == sheet)
-            return s.image.get();
+    for (Sheet& s : m_sheets) {
+        if (s.id != sheet)
+            continue;
+        if (!s.looked) {
+            s.looked = true;
+            s.image->LoadFromArchive(m_skinIndexPath, s.id, m_skinDataPath);
+        }
+        return s.image.get();
     }
     return nullptr;
 }

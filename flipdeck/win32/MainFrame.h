@@ -89,8 +89,9 @@ public:
     static void LaunchProgram(const std::wstring& name);
     static int ShowMessage(const std::wstring& text, const std::wstring& caption, UINT type);
 
-    // The sprite sheets by entry id, for the painting surface; null when not loaded.
-    CSkinImage* SheetImage(int sheet) const;
+    // The sprite sheets by entry id, for the painting surface (empty when the
+    // skin has none); those drawn only with the focus are decoded on first use.
+    CSkinImage* SheetImage(int sheet);
     // The task's program icon at 16·S, looked up on the first paint that shows the
     // task; tasks beyond the visible rows never are.
     HICON TaskIcon(int task);
@@ -116,8 +117,11 @@ private:
     struct Sheet {
         int id;
         std::unique_ptr<CSkinImage> image;
+        bool looked;  // loaded, or failed to load, from the archive
     };
     std::vector<Sheet> m_sheets;
+    std::wstring m_skinIndexPath;
+    std::wstring m_skinDataPath;
 
     PanelColors m_colors;
     Color m_keyColor = PANEL_DEFAULT_KEY_COLOR;
