@@ -134,7 +134,7 @@ void CMainFrame::LoadSkinImages()
     CImageArchive archive;
     archive.Open(m_skinIndexPath, m_skinDataPath);
     for (int id : PANEL_SHEETS) {
-        auto image = std::make_unique<CSkinImage>();
+        auto image = std::make_unique<CPixelImage>();
         const bool now = !DrawnWithFocusOnly(id);
         if (now)
             image->LoadFromArchive(archive, id);
@@ -147,7 +147,7 @@ void CMainFrame::FreeSkinImages()
     m_sheets.clear();
 }
 
-CSkinImage* CMainFrame::SheetImage(int sheet)
+CPixelImage* CMainFrame::SheetImage(int sheet)
 {
     for (Sheet& s : m_sheets) {
         if (s.id != sheet)

@@ -15,7 +15,7 @@
 #include "flipdeck/core/TaskList.h"
 #include "kit/win32/Framework.h"
 
-class CSkinImage;
+class CPixelImage;
 class WindowSystem;
 
 // Command of the hold menu's one item, "Add to Exception"; the menu is resource 135.
@@ -91,7 +91,8 @@ public:
 
     // The sprite sheets by entry id, for the painting surface (empty when the
     // skin has none); those drawn only with the focus are decoded on first use.
-    CSkinImage* SheetImage(int sheet);
+    // The surface copies their pixels, so they are plain pictures in memory.
+    CPixelImage* SheetImage(int sheet);
     // The task's program icon at 16·S, looked up on the first paint that shows the
     // task; tasks beyond the visible rows never are.
     HICON TaskIcon(int task);
@@ -116,7 +117,7 @@ private:
 
     struct Sheet {
         int id;
-        std::unique_ptr<CSkinImage> image;
+        std::unique_ptr<CPixelImage> image;
         bool looked;  // loaded, or failed to load, from the archive
     };
     std::vector<Sheet> m_sheets;

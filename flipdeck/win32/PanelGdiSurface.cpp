@@ -12,10 +12,10 @@ PanelGdiSurface::PanelGdiSurface(CSkinImage& buffer, int scale, bool syntheticBo
 {
 }
 
-CSkinImage* PanelGdiSurface::LoadedSheet(int sheet)
+CPixelImage* PanelGdiSurface::LoadedSheet(int sheet)
 {
-    CSkinImage* image = m_sheets ? m_sheets(sheet) : nullptr;
-    return (image && image->HasPicture() && image->Bitmap()) ? image : nullptr;
+    CPixelImage* image = m_sheets ? m_sheets(sheet) : nullptr;
+    return image && image->HasPicture() ? image : nullptr;
 }
 
 int PanelGdiSurface::MeasureWidth(const std::wstring& text)
@@ -56,7 +56,7 @@ void PanelGdiSurface::DrawText(const std::wstring& text, const Rect& rect, Color
 
 bool PanelGdiSurface::SheetSize(int sheet, int& width, int& height)
 {
-    CSkinImage* image = LoadedSheet(sheet);
+    CPixelImage* image = LoadedSheet(sheet);
     if (!image)
         return false;
     width = image->Width();
@@ -66,7 +66,7 @@ bool PanelGdiSurface::SheetSize(int sheet, int& width, int& height)
 
 bool PanelGdiSurface::SheetTopLeftColor(int sheet, Color& color)
 {
-    CSkinImage* image = LoadedSheet(sheet);
+    CPixelImage* image = LoadedSheet(sheet);
     if (!image)
         return false;
     color = image->GetPixel(0, 0);
@@ -75,7 +75,7 @@ bool PanelGdiSurface::SheetTopLeftColor(int sheet, Color& color)
 
 void PanelGdiSurface::CopySheet(int sheet, Point at)
 {
-    if (CSkinImage* image = LoadedSheet(sheet)) {
+    if (CPixelImage* image = LoadedSheet(sheet)) {
         // The buffer's pixels are written directly: GDI's pending drawing goes first.
         ::GdiFlush();
         CopyPixels(m_buffer, at, *image);
@@ -84,7 +84,7 @@ void PanelGdiSurface::CopySheet(int sheet, Point at)
 
 void PanelGdiSurface::DrawCell(int sheet, const Rect& source, const Rect& dest, Color key)
 {
-    CSkinImage* image = LoadedSheet(sheet);
+    CPixelImage* image = LoadedSheet(sheet);
     if (!image)
         return;
     ::GdiFlush();

@@ -8,11 +8,12 @@
 
 #include "flipdeck/core/PanelPaint.h"
 
+class CPixelImage;
 class CSkinImage;
 
 class PanelGdiSurface : public PanelSurface {
 public:
-    using SheetLookup = std::function<CSkinImage*(int sheet)>;
+    using SheetLookup = std::function<CPixelImage*(int sheet)>;
     using IconLookup = std::function<HICON(int task)>;
 
     // buffer must hold a picture and its memory DC; syntheticBold: the selected bold font needs a
@@ -31,7 +32,7 @@ public:
     void DrawTaskIcon(int task, Point at) override;
 
 private:
-    CSkinImage* LoadedSheet(int sheet);
+    CPixelImage* LoadedSheet(int sheet);
 
     CSkinImage& m_buffer;
     HDC m_dc;
