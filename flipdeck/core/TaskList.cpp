@@ -6,13 +6,14 @@
 #include <utility>
 
 std::vector<TaskRecord> g_taskRecords;
-std::vector<ProcessId> g_shellProcessIds;
 
 namespace {
 
-// The executable of each process met in one enumeration: a program with many
-// windows is asked once.
-std::vector<std::pair<ProcessId, std::wstring>> g_modulePaths;
+using ModulePaths = std::vector<std::pair<ProcessId, std::wstring>>;
+// The executable of each process met during one enumeration, so a program
+// with many windows is asked once; null outside an enumeration, when every
+// question goes to the system.
+ModulePaths* g_modulePaths = nullptr;
 
 const wchar_t* const EXCLUDED_TITLES[] = {
     L"shell32.exe", L"Desktop", L"Pocket PC Emulation", L"CursorWindow", L"Phone", L"ActiveSync", L"FD Option",
@@ -60,36 +61,33 @@ std::wstring FileNamePart(const std::wstring& path)
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-bool IsShellProcess(ProcessId processId)
-{
-    return std::find(g_shellProcessIds.begin(), g_shellProcessIds.end(), processId) != g_shellProcessIds.end();
-}
-
 std::wstring ModulePathOf(WindowSystem& windows, ProcessId processId)
 {
-    for (const auto& known : g_modulePaths) {
-        if (known.first == processId)
-            return known.second;
+    if (g_modulePaths) {
+        for (const auto& known : *g_modulePaths) {
+            if (known.first == processId)
+                return known.second;
+        }
     }
     std::wstring path = Cut(windows.GetProcessModulePath(processId), MODULE_PATH_CHARS);
-    g_modulePaths.emplace_back(processId, path);
+    if (g_modulePaths)
+        g_modulePaths->emplace_back(processId, path);
     return path;
 }
 
 // Fills g_taskRecords from a fresh enumeration.
 void EnumerateTasks(WindowSystem& windows)
 {
-    CollectShellProcesses(windows);
     g_taskRecords.clear();
-    g_modulePaths.clear();
+    ModulePaths paths;
+    g_modulePaths = &paths;
     windows.EnumTopLevelWindows([&](WindowId window) { return AddTaskWindow(windows, window); });
+    g_modulePaths = nullptr;
 }
 
 void ClearTaskState()
 {
     g_taskRecords.clear();
-    g_shellProcessIds.clear();
-    g_modulePaths.clear();
 }
 
 bool IsProtected(const std::wstring& title, const std::vector<ExceptionRecord>& exceptions)
@@ -136,16 +134,9 @@ void BringTaskForward(WindowSystem& windows, WindowId window)
     windows.SetFocus(window);
 }
 
-bool CollectShellProcesses(WindowSystem& windows)
+bool IsShellProcess(WindowSystem& windows, ProcessId processId)
 {
-    std::vector<ProcessInfo> processes;
-    if (!windows.SnapshotProcesses(processes))
-        return false;
-    for (const ProcessInfo& process : processes) {
-        if (process.processId != 0 && FileNamePart(process.exeName) == SHELL_PROCESS_NAME)
-            g_shellProcessIds.push_back(process.processId);
-    }
-    return true;
+    return processId != 0 && FileNamePart(ModulePathOf(windows, processId)) == SHELL_PROCESS_NAME;
 }
 
 bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& record)
@@ -160,7 +151,7 @@ bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& recor
     if (title.empty())
         return false;
     // Of the shell's own windows only those with an OK button in the caption are applications.
-    if (IsShellProcess(processId) && (windows.GetWindowExStyle(window) & EXSTYLE_CAPTION_OK_BUTTON) == 0)
+    if (IsShellProcess(windows, processId) && (windows.GetWindowExStyle(window) & EXSTYLE_CAPTION_OK_BUTTON) == 0)
         return false;
     if (IsOneOf(title, EXCLUDED_TITLES))
         return false;

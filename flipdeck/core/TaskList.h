@@ -26,10 +26,12 @@ struct TaskEntry {
 
 // Filled during one BuildTaskList or CloseAllTasks call, empty otherwise.
 extern std::vector<TaskRecord> g_taskRecords;
-extern std::vector<ProcessId> g_shellProcessIds;
 
-// Appends the ids of the "shell32.exe" processes; false, list untouched, without a snapshot.
-bool CollectShellProcesses(WindowSystem& windows);
+// The process runs "shell32.exe" (the name after the last backslash of its
+// executable's path); false when the path cannot be read. Asked only for
+// windows that are visible and have a title, it costs one process query per
+// program, which the task's own record needs anyway.
+bool IsShellProcess(WindowSystem& windows, ProcessId processId);
 // On yes, fills the record's window, title, class and process id.
 bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& record);
 // The enumeration callback; always continues.

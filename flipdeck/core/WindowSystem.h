@@ -24,11 +24,6 @@ constexpr std::uint32_t EXSTYLE_CAPTION_OK_BUTTON = 0x80000000u;
 constexpr std::size_t TASK_TEXT_CHARS = 63;
 constexpr std::size_t MODULE_PATH_CHARS = 259;
 
-struct ProcessInfo {
-    ProcessId processId = 0;
-    std::wstring exeName;  // as the snapshot reports it, possibly with a folder
-};
-
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -51,8 +46,6 @@ public:
     virtual ProcessId GetWindowProcessId(WindowId window) = 0;
     // Full executable path of the process; empty when it cannot be read.
     virtual std::wstring GetProcessModulePath(ProcessId processId) = 0;
-    // False when no snapshot can be taken.
-    virtual bool SnapshotProcesses(std::vector<ProcessInfo>& processes) = 0;
 
     // Posting to a window that no longer exists fails silently.
     virtual void PostWindowMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) = 0;

@@ -1,11 +1,6 @@
 #include "flipdeck/win32/Win32WindowSystem.h"
 
 #include <windows.h>
-#include <winternl.h>
-
-#include <algorithm>
-#include <cstring>
-#include <vector>
 
 #include "base/ShellContract.h"
 #include "base/win32/Handles.h"
@@ -36,46 +31,6 @@ DwmGetWindowAttributeProc DwmWindowAttributeReader()
                    : nullptr;
     }();
     return reader;
-}
-
-// The system's own list of processes: one query, as a toolhelp snapshot makes
-// underneath before copying it into a shared section of its own.
-using QuerySystemInformationProc = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-constexpr ULONG SYSTEM_PROCESS_INFORMATION_CLASS = 5;
-constexpr LONG STATUS_INFO_LENGTH_MISMATCH_CODE = static_cast<LONG>(0xC0000004);
-constexpr std::size_t PROCESS_LIST_START = 64 * 1024;
-constexpr std::size_t PROCESS_LIST_MAX = 64 * 1024 * 1024;
-
-QuerySystemInformationProc SystemInformationQuery()
-{
-    static const QuerySystemInformationProc query = [] {
-        HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
-        return ntdll ? reinterpret_cast<QuerySystemInformationProc>(
-                           reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQuerySystemInformation")))
-                     : nullptr;
-    }();
-    return query;
-}
-
-// The entries of a process list, each checked to lie within the list.
-void ParseProcessList(const std::vector<unsigned char>& list, std::size_t length, std::vector<ProcessInfo>& processes)
-{
-    const unsigned char* begin = list.data();
-    for (std::size_t offset = 0; offset + sizeof(SYSTEM_PROCESS_INFORMATION) <= length;) {
-        SYSTEM_PROCESS_INFORMATION entry;
-        std::memcpy(&entry, begin + offset, sizeof(entry));
-        std::wstring name;
-        const auto* text = reinterpret_cast<const unsigned char*>(entry.ImageName.Buffer);
-        const std::size_t bytes = entry.ImageName.Length;
-        if (text && text >= begin && bytes <= length && static_cast<std::size_t>(text - begin) <= length - bytes) {
-            name.resize(bytes / sizeof(wchar_t));
-            std::memcpy(&name[0], text, name.size() * sizeof(wchar_t));
-        }
-        processes.push_back(ProcessInfo{static_cast<ProcessId>(reinterpret_cast<ULONG_PTR>(entry.UniqueProcessId)), name});
-        if (entry.NextEntryOffset == 0)
-            break;
-        offset += entry.NextEntryOffset;
-    }
 }
 
 BOOL CALLBACK VisitWindow(HWND window, LPARAM context)
@@ -162,30 +117,6 @@ std::wstring Win32WindowSystem::GetProcessModulePath(ProcessId processId)
     if (!::QueryFullProcessImageNameW(process.Get(), 0, path, &length))
         return std::wstring();
     return std::wstring(path, length);
-}
-
-bool Win32WindowSystem::SnapshotProcesses(std::vector<ProcessInfo>& processes)
-{
-    const QuerySystemInformationProc query = SystemInformationQuery();
-    if (!query)
-        return false;
-    std::vector<unsigned char> list(PROCESS_LIST_START);
-    for (;;) {
-        ULONG needed = 0;
-        const LONG status = query(SYSTEM_PROCESS_INFORMATION_CLASS, list.data(), static_cast<ULONG>(list.size()), &needed);
-        if (status == STATUS_INFO_LENGTH_MISMATCH_CODE) {
-            // Processes may start meanwhile: room for some more than asked.
-            const std::size_t next = std::max<std::size_t>(list.size() * 2, std::size_t{needed} + 16 * 1024);
-            if (next > PROCESS_LIST_MAX)
-                return false;
-            list.resize(next);
-            continue;
-        }
-        if (status < 0)
-            return false;
-        ParseProcessList(list, needed != 0 && needed <= list.size() ? needed : list.size(), processes);
-        return true;
-    }
 }
 
 void Win32WindowSystem::PostWindowMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam)

@@ -1,6 +1,6 @@
 #pragma once
-// The task rules' window system on Win32: the real window manager, the system's
-// process list and process queries.
+// The task rules' window system on Win32: the real window manager and process
+// queries.
 #include <memory>
 
 #include "flipdeck/core/WindowSystem.h"
@@ -19,7 +19,6 @@ public:
     std::uint32_t GetWindowExStyle(WindowId window) override;
     ProcessId GetWindowProcessId(WindowId window) override;
     std::wstring GetProcessModulePath(ProcessId processId) override;
-    bool SnapshotProcesses(std::vector<ProcessInfo>& processes) override;
     void PostWindowMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override;
     void MinimizeWindow(WindowId window) override;
     void RestoreWindow(WindowId window) override;

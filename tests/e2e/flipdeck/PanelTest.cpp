@@ -50,15 +50,17 @@ TEST_F(FlipdeckPanel, ListsQualifyingWindowsFrontToBackAtTheRightEdge)
 }
 
 // Of the windows of a process whose program is shell32.exe, only those with an
-// OK button in their caption are tasks; the process list names it.
+// OK button in their caption are tasks.
 TEST_F(FlipdeckPanel, OfTheShellProcessOnlyWindowsWithAnOkButtonAreListed)
 {
     StartWindows({L"Alpha"});
     const std::wstring folder = e2e::ScratchPath(L"shell");
-    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr));
+    // Scratch names come from the process id, which a later run may have again.
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr) || ::GetLastError() == ERROR_ALREADY_EXISTS);
     const std::wstring shell = folder + L"\\shell32.exe";
     ASSERT_TRUE(::CopyFileW((e2e::DriverDir() + L"TestApp.exe").c_str(), shell.c_str(), FALSE));
     const std::wstring log = folder + L"\\shell.log";
+    ::DeleteFileW(log.c_str());
     e2e::Process shellApp;
     ASSERT_TRUE(shellApp.Start(shell, L"--log \"" + log + L"\" --window \"Shell Notes\" TestAppWindow 0x0"
                                       L" --window \"Shell Calc\" TestAppWindow 0x80000000"));

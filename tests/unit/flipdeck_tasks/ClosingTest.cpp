@@ -80,7 +80,6 @@ TEST_F(Closing, CloseAllClosesUnprotectedTasksAndShowsToday)
     CloseAllTasks(ws, false);
     EXPECT_EQ(ws.log, Concat({GenericClose(1), GenericClose(5), {"foreground 50"}}));
     EXPECT_TRUE(g_taskRecords.empty());
-    EXPECT_TRUE(g_shellProcessIds.empty());
 }
 
 TEST_F(Closing, DesktopShellWindowsAreNeverClosedNorMinimised)

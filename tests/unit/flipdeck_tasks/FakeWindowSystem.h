@@ -25,8 +25,6 @@ public:
     std::vector<FakeWindow> windows;  // front to back
     std::map<ProcessId, std::wstring> modulePaths;
     int modulePathQueries = 0;
-    std::vector<ProcessInfo> processes;
-    bool snapshotWorks = true;
     WindowId ownWindow = 0;
     WindowId foreground = 0;
     WindowId today = 0;
@@ -72,13 +70,6 @@ public:
         ++modulePathQueries;
         const auto it = modulePaths.find(processId);
         return it == modulePaths.end() ? L"" : it->second;
-    }
-    bool SnapshotProcesses(std::vector<ProcessInfo>& out) override
-    {
-        if (!snapshotWorks)
-            return false;
-        out = processes;
-        return true;
     }
     void PostWindowMessage(WindowId id, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) override
     {

@@ -23,7 +23,7 @@ TEST(TaskListBenchmark, DISABLED_FourHundredWindows)
         ws.modulePaths[w.processId] = L"\\Program Files\\App" + std::to_wstring(id) + L"\\app.exe";
     }
     ws.Index();
-    ws.processes = {{1, L"\\Windows\\shell32.exe"}, {2, L"device.exe"}};
+    ws.modulePaths[1] = L"\\Windows\\shell32.exe";
     constexpr int rounds = 200;
     std::size_t listed = 0;
     const auto start = std::chrono::steady_clock::now();

@@ -3,6 +3,9 @@
 #include "ExceptionFixture.h"
 #include "FakeWindowSystem.h"
 
+#include <cwchar>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,7 +58,7 @@ TEST(QualifyTaskWindow, AppliesEveryRule)
         FakeWindowSystem ws;
         ws.ownWindow = 99;
         ws.windows.push_back(c.window);
-        g_shellProcessIds = {SHELL_PID};
+        ws.modulePaths[SHELL_PID] = L"\\Windows\\shell32.exe";
         TaskRecord record;
         EXPECT_EQ(QualifyTaskWindow(ws, c.window.id, record), c.qualifies) << c.what;
         if (c.qualifies) {
@@ -65,28 +68,31 @@ TEST(QualifyTaskWindow, AppliesEveryRule)
             EXPECT_EQ(record.processId, c.window.processId) << c.what;
         }
     }
-    g_shellProcessIds.clear();
 }
 
-TEST(CollectShellProcesses, FindsShellByNameAfterLastBackslash)
+TEST(IsShellProcess, NamesTheShellByTheFileNameOfItsProgram)
 {
+    struct Case {
+        const wchar_t* path;
+        bool shell;
+    };
+    const Case cases[] = {
+        {L"\\Windows\\shell32.exe", true},
+        {L"shell32.exe", true},
+        {L"Shell32.exe", false},
+        {L"notshell32.exe", false},
+        {L"\\shell32.exe\\x.exe", false},
+        // Unreadable: its windows are judged like any other program's.
+        {L"", false},
+    };
+    for (const Case& c : cases) {
+        FakeWindowSystem ws;
+        ws.modulePaths[SHELL_PID] = c.path;
+        EXPECT_EQ(IsShellProcess(ws, SHELL_PID), c.shell) << std::string(c.path, c.path + std::wcslen(c.path));
+    }
     FakeWindowSystem ws;
-    ws.processes = {{0, L"shell32.exe"}, {7, L"\\Windows\\shell32.exe"}, {8, L"shell32.exe"},
-                    {9, L"Shell32.exe"}, {10, L"notshell32.exe"}, {11, L"\\shell32.exe\\x.exe"}};
-    ASSERT_TRUE(CollectShellProcesses(ws));
-    EXPECT_EQ(g_shellProcessIds, (std::vector<ProcessId>{7, 8}));
-    g_shellProcessIds.clear();
-}
-
-TEST(CollectShellProcesses, WithoutSnapshotShellWindowsCount)
-{
-    FakeWindowSystem ws;
-    ws.snapshotWorks = false;
-    ws.processes = {{SHELL_PID, L"shell32.exe"}};
-    ws.Add(1, L"Settings", L"Panel").processId = SHELL_PID;
-    EXPECT_FALSE(CollectShellProcesses(ws));
-    const std::vector<TaskRecord> tasks = BuildTaskList(ws);
-    ASSERT_EQ(tasks.size(), 1u);
+    ws.modulePaths[0] = L"shell32.exe";
+    EXPECT_FALSE(IsShellProcess(ws, 0)) << "no process";
 }
 
 struct ListedTask {
@@ -137,7 +143,6 @@ TEST(BuildTaskList, MergesDialogsAndSkipsSameTitleOfOtherClass)
             EXPECT_EQ(tasks[i].className, c.expected[i].className) << c.what << " #" << i;
         }
         EXPECT_TRUE(g_taskRecords.empty()) << c.what;
-        EXPECT_TRUE(g_shellProcessIds.empty()) << c.what;
     }
 }
 
@@ -174,12 +179,14 @@ TEST(BuildTaskList, ReadsEachProcessPathOnceAndAfreshForEveryList)
     for (WindowId id : {1, 2, 3})
         ws.Add(id, L"Sheet " + std::to_wstring(id), L"Sheet").processId = 50;
     ws.Add(4, L"Mail", L"Mail").processId = 51;
-    ws.modulePaths = {{50, L"\\Windows\\sheets.exe"}, {51, L"\\Windows\\mail.exe"}};
+    // The shell's own window without an OK button: its path is asked, and it is not listed.
+    ws.Add(5, L"Settings", L"Panel").processId = 52;
+    ws.modulePaths = {{50, L"\\Windows\\sheets.exe"}, {51, L"\\Windows\\mail.exe"}, {52, L"\\Windows\\shell32.exe"}};
     std::vector<TaskRecord> tasks = BuildTaskList(ws);
     ASSERT_EQ(tasks.size(), 4u);
     EXPECT_EQ(tasks[2].modulePath, L"\\Windows\\sheets.exe");
     EXPECT_EQ(tasks[3].modulePath, L"\\Windows\\mail.exe");
-    EXPECT_EQ(ws.modulePathQueries, 2);
+    EXPECT_EQ(ws.modulePathQueries, 3);
 
     // A later list asks again: the process may have been replaced meanwhile.
     ws.modulePaths[50] = L"\\Windows\\other.exe";
