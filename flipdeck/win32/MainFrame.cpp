@@ -260,29 +260,6 @@ void CMainFrame::OnActivate(UINT state, HWND, BOOL)
     Invalidate();
 }
 
-void CMainFrame::OnClose()
-{
-    if (m_nestedLoops > 0) {
-        m_closePending = true;
-        return;
-    }
-    CFrameWnd::OnClose();
-}
-
-CMainFrame::NestedLoop::NestedLoop(CMainFrame& frame) : m_frame(frame)
-{
-    ++m_frame.m_nestedLoops;
-}
-
-CMainFrame::NestedLoop::~NestedLoop()
-{
-    if (--m_frame.m_nestedLoops == 0 && m_frame.m_closePending) {
-        m_frame.m_closePending = false;
-        // Posted: the handler that opened the loop still runs on this frame.
-        m_frame.PostClose();
-    }
-}
-
 void CMainFrame::OnSettingChange(UINT flag, const wchar_t*)
 {
     if (flag == SETTINGCHANGE_RESET)

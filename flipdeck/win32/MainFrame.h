@@ -38,7 +38,6 @@ protected:
     void OnPaint() override;
     BOOL OnEraseBkgnd(HDC dc) override;
     void OnActivate(UINT state, HWND other, BOOL minimized) override;
-    void OnClose() override;
     void OnSettingChange(UINT flag, const wchar_t* section) override;
     void OnDisplayChange(int bitsPerPixel, int width, int height) override;
     void OnLButtonDown(UINT flags, POINT pt) override;
@@ -70,18 +69,8 @@ private:
     void PostClose() { PostMessage(WM_CLOSE); }
 
     // The hold menu and the question run message loops of their own inside one of
-    // the panel's handlers. While one runs, a request to close is only noted; the
-    // panel closes once the loop has returned and the handler with it.
-    class NestedLoop {
-    public:
-        explicit NestedLoop(CMainFrame& frame);
-        ~NestedLoop();
-        NestedLoop(const NestedLoop&) = delete;
-        NestedLoop& operator=(const NestedLoop&) = delete;
-
-    private:
-        CMainFrame& m_frame;
-    };
+    // the panel's handlers; each holds a CFrameWnd::NestedLoop, so a request to
+    // close waits until the loop and its handler have returned.
 
 public:
     // Shared with the application: the folder-relative start of a program, and the
@@ -133,8 +122,6 @@ private:
     bool m_closeOnDeactivate = true;
     // A confirmation is open: the panel ignores taps, keys and deactivations.
     bool m_questionOpen = false;
-    int m_nestedLoops = 0;
-    bool m_closePending = false;
     int m_orientation = 0;
 };
 
