@@ -192,26 +192,42 @@ TEST(GaugewellList, IdleRowLastThenProcessTapsSortBothWays)
                              2 * CYCLE_MS + 1500));
 }
 
+// The row of the idle load beside the monitor, on its first page once sorted by name.
+int LoadRow(LoadBesideMonitor& beside)
+{
+    GaugeRows rows;
+    const DWORD id = beside.load.Id();
+    if (!beside.run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(id) >= 0; },
+                             CYCLE_MS + 1500, &rows))
+        return -1;
+    const int index = rows.IndexOf(id);
+    return index < 10 ? index : -1;
+}
+
+// Selects the load's row and taps Terminate; the warning, or null.
+HWND AskToTerminateLoad(LoadBesideMonitor& beside, int index)
+{
+    GaugewellRun& run = beside.run;
+    const DWORD id = beside.load.Id();
+    e2e::Tap(RowPoint(run, index));
+    if (!run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(id) == index; }, CYCLE_MS + 1500))
+        return nullptr;
+    e2e::Tap(run.TerminateButton());
+    return WaitForWarning(run.Proc().Id());
+}
+
 TEST(GaugewellList, TerminateAsksFirstAndEndsTheSelectedProcessOnlyOnOk)
 {
     LoadBesideMonitor beside;
     ASSERT_TRUE(beside.Start(L"idle"));
     e2e::Process& load = beside.load;
     GaugewellRun& run = beside.run;
-    GaugeRows rows;
-    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(load.Id()) >= 0; },
-                             CYCLE_MS + 1500, &rows));
-    const int index = rows.IndexOf(load.Id());
-    ASSERT_LT(index, 10);
-    const POINT terminate = run.TerminateButton();
+    const int index = LoadRow(beside);
+    ASSERT_GE(index, 0);
 
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        e2e::Tap(RowPoint(run, index));
-        ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(load.Id()) == index; },
-                                 CYCLE_MS + 1500));
-        e2e::Tap(terminate);
-        HWND box = WaitForWarning(run.Proc().Id());
+        HWND box = AskToTerminateLoad(beside, index);
         ASSERT_NE(box, nullptr);
         AnswerWarning(box, ok);
         EXPECT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(box); }));
@@ -233,16 +249,9 @@ TEST(GaugewellList, AskedToCloseDuringTheWarningTheMonitorClosesOnceItIsAnswered
     ASSERT_TRUE(beside.Start(L"idle"));
     e2e::Process& load = beside.load;
     GaugewellRun& run = beside.run;
-    GaugeRows rows;
-    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(load.Id()) >= 0; },
-                             CYCLE_MS + 1500, &rows));
-    const int index = rows.IndexOf(load.Id());
-    ASSERT_LT(index, 10);
-    e2e::Tap(RowPoint(run, index));
-    ASSERT_TRUE(run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(load.Id()) == index; },
-                             CYCLE_MS + 1500));
-    e2e::Tap(run.TerminateButton());
-    HWND box = WaitForWarning(run.Proc().Id());
+    const int index = LoadRow(beside);
+    ASSERT_GE(index, 0);
+    HWND box = AskToTerminateLoad(beside, index);
     ASSERT_NE(box, nullptr);
 
     ::PostMessageW(run.Frame(), WM_CLOSE, 0, 0);
