@@ -209,11 +209,16 @@ void CMainFrame::OnPaint()
 {
     PaintDc dc(m_hWnd);
     Paint(dc);
+    m_painted = true;
 }
 
-BOOL CMainFrame::OnEraseBkgnd(HDC)
+BOOL CMainFrame::OnEraseBkgnd(HDC dc)
 {
-    // The paint covers every pixel.
+    // Showing the window erases it before the first paint, and what lies on the
+    // screen then is an empty surface: the first frame is the whole panel, drawn
+    // here. Later the paint covers every pixel by itself.
+    if (!m_painted)
+        Paint(dc);
     return TRUE;
 }
 

@@ -122,6 +122,7 @@ private:
     bool m_closeOnDeactivate = true;
     // A confirmation is open: the panel ignores taps, keys and deactivations.
     bool m_questionOpen = false;
+    bool m_painted = false;  // a WM_PAINT has drawn the panel
     int m_orientation = 0;
 };
 

@@ -29,7 +29,8 @@ protected:
     // Wine's notepad, in front.
     void StartNotepad()
     {
-        ASSERT_TRUE(m_notepad.Start(e2e::SystemProgram(L"notepad.exe")));
+        const std::wstring notepad = e2e::SystemProgram(L"notepad.exe");
+        ASSERT_TRUE(m_notepad.Start(notepad)) << e2e::Narrow(notepad) << ": error " << ::GetLastError();
         ASSERT_TRUE(e2e::WaitUntil([&] {
             m_notepadWindow = e2e::WaitForWindow(L"Notepad", nullptr, 0);
             return m_notepadWindow && ::GetForegroundWindow() == m_notepadWindow;
