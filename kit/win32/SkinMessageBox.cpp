@@ -269,18 +269,29 @@ void CSkinMessageBox::DrawButton(int index, BOOL pressed)
 void CSkinMessageBox::OnPaint()
 {
     PaintDc paintDc(m_hWnd);
+    DrawBackBuffer(paintDc);
+}
+
+BOOL CSkinMessageBox::OnEraseBkgnd(HDC dc)
+{
+    DrawBackBuffer(dc);
+    return TRUE;
+}
+
+void CSkinMessageBox::DrawBackBuffer(HDC dc)
+{
     if (!m_backBuffer)
         return;
     const RECT client = GetClientRect();
     BITMAP info{};
     ::GetObjectW(m_backBuffer.Get(), sizeof(info), &info);
-    MemoryDc memoryDc(::CreateCompatibleDC(paintDc));
+    MemoryDc memoryDc(::CreateCompatibleDC(dc));
     if (!memoryDc)
         return;
     ScopedSelect selectBitmap(memoryDc, m_backBuffer.Get());
     const int clientWidth = client.right - client.left;
     const int clientHeight = client.bottom - client.top;
-    ::BitBlt(paintDc, 0, 0, clientWidth, clientHeight, memoryDc, (info.bmWidth - clientWidth) / 2,
+    ::BitBlt(dc, 0, 0, clientWidth, clientHeight, memoryDc, (info.bmWidth - clientWidth) / 2,
              (info.bmHeight - clientHeight) / 2, SRCCOPY);
 }
 

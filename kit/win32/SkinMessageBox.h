@@ -29,21 +29,11 @@ public:
     // cannot be loaded.
     int Show(const std::wstring& text, const std::wstring& caption, UINT style, BOOL showTickBox, BOOL ticked);
 
-    BOOL LoadPictures();
-    void InitFonts();
-    void Layout();
-    void Render();
-    void DrawButton(int index, BOOL pressed);
-
+protected:
+    // A probe that derives from the box reads its layout and pictures as loaded,
+    // and follows its dialog set-up and animation steps.
     BOOL OnInitDialog() override;
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void OnPaint() override;
-    BOOL OnEraseBkgnd(HDC dc) override { return TRUE; }
     void OnTimer(UINT_PTR id) override;
-    void OnLButtonDown(UINT flags, POINT pt) override;
-    void OnLButtonUp(UINT flags, POINT pt) override;
-    void OnMouseMove(UINT flags, POINT pt) override;
-
     const MessageBoxLayout& GetLayout() const { return m_layout; }
     int GetTitleHeight() const;
     int GetButtonHeight() const;
@@ -53,12 +43,27 @@ public:
     SIZE GetIconPictureSize() const;
     int GetIconMaskSize() const { return m_iconMask.Size(); }
 
+private:
     static constexpr UINT_PTR OPEN_TIMER_ID = 9999;
     static constexpr UINT_PTR CLOSE_TIMER_ID = 9998;
     static constexpr UINT ANIMATION_TIMER_MS = 1;
-    // wParam of WM_SETTINGCHANGE when the screen turns or changes size.
 
-private:
+    BOOL LoadPictures();
+    void InitFonts();
+    void Layout();
+    void Render();
+    void DrawButton(int index, BOOL pressed);
+
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void OnPaint() override;
+    // Erasing draws the box as well: a window shown or grown puts its empty,
+    // black surface on the screen before the paint.
+    BOOL OnEraseBkgnd(HDC dc) override;
+    void DrawBackBuffer(HDC dc);
+    void OnLButtonDown(UINT flags, POINT pt) override;
+    void OnLButtonUp(UINT flags, POINT pt) override;
+    void OnMouseMove(UINT flags, POINT pt) override;
+
     void FreePictures();
     void Recentre();
     void ApplyFrame(BOOL repaint);

@@ -192,28 +192,30 @@ TEST(GaugewellList, IdleRowLastThenProcessTapsSortBothWays)
                              2 * CYCLE_MS + 1500));
 }
 
-// The row of the idle load beside the monitor, on its first page once sorted by name.
-int LoadRow(LoadBesideMonitor& beside)
-{
-    GaugeRows rows;
-    const DWORD id = beside.load.Id();
-    if (!beside.run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(id) >= 0; },
-                             CYCLE_MS + 1500, &rows))
-        return -1;
-    const int index = rows.IndexOf(id);
-    return index < 10 ? index : -1;
-}
-
-// Selects the load's row and taps Terminate; the warning, or null.
-HWND AskToTerminateLoad(LoadBesideMonitor& beside, int index)
+// Selects the load's row, on the first page once sorted by name, and taps
+// Terminate; the warning, or null. Rows move when processes above the load end,
+// so a tap that missed the load's row is made again where the row is now.
+HWND AskToTerminateLoad(LoadBesideMonitor& beside)
 {
     GaugewellRun& run = beside.run;
     const DWORD id = beside.load.Id();
-    e2e::Tap(RowPoint(run, index));
-    if (!run.WaitRows([&](const GaugeRows& r) { return r.selected == index && r.IndexOf(id) == index; }, CYCLE_MS + 1500))
-        return nullptr;
-    e2e::Tap(run.TerminateButton());
-    return WaitForWarning(run.Proc().Id());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        GaugeRows rows;
+        if (!run.WaitRows([&](const GaugeRows& r) { return NamesSorted(r, true) && r.IndexOf(id) >= 0; },
+                          CYCLE_MS + 1500, &rows))
+            break;
+        const int index = rows.IndexOf(id);
+        if (index >= 10)
+            break;
+        e2e::Tap(RowPoint(run, index));
+        if (run.WaitRows([&](const GaugeRows& r) { return r.IndexOf(id) >= 0 && r.selected == r.IndexOf(id); },
+                         CYCLE_MS + 1500)) {
+            e2e::Tap(run.TerminateButton());
+            return WaitForWarning(run.Proc().Id());
+        }
+    }
+    ADD_FAILURE() << "the load's row was not selected";
+    return nullptr;
 }
 
 TEST(GaugewellList, TerminateAsksFirstAndEndsTheSelectedProcessOnlyOnOk)
@@ -222,12 +224,10 @@ TEST(GaugewellList, TerminateAsksFirstAndEndsTheSelectedProcessOnlyOnOk)
     ASSERT_TRUE(beside.Start(L"idle"));
     e2e::Process& load = beside.load;
     GaugewellRun& run = beside.run;
-    const int index = LoadRow(beside);
-    ASSERT_GE(index, 0);
 
     for (bool ok : {false, true}) {
         SCOPED_TRACE(ok ? "OK" : "Cancel");
-        HWND box = AskToTerminateLoad(beside, index);
+        HWND box = AskToTerminateLoad(beside);
         ASSERT_NE(box, nullptr);
         AnswerWarning(box, ok);
         EXPECT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(box); }));
@@ -249,9 +249,7 @@ TEST(GaugewellList, AskedToCloseDuringTheWarningTheMonitorClosesOnceItIsAnswered
     ASSERT_TRUE(beside.Start(L"idle"));
     e2e::Process& load = beside.load;
     GaugewellRun& run = beside.run;
-    const int index = LoadRow(beside);
-    ASSERT_GE(index, 0);
-    HWND box = AskToTerminateLoad(beside, index);
+    HWND box = AskToTerminateLoad(beside);
     ASSERT_NE(box, nullptr);
 
     ::PostMessageW(run.Frame(), WM_CLOSE, 0, 0);
