@@ -1,5 +1,6 @@
 #include "flipdeck/core/TaskList.h"
 
+#include "base/ShellContract.h"
 #include "flipdeck/core/ExceptionList.h"
 
 #include <algorithm>
@@ -19,7 +20,7 @@ const wchar_t* const EXCLUDED_TITLES[] = {
     L"shell32.exe", L"Desktop", L"Pocket PC Emulation", L"CursorWindow", L"Phone", L"ActiveSync", L"FD Option",
 };
 const wchar_t* const EXCLUDED_CLASSES[] = {
-    L"menu_worker", L"HHTaskBar", L"MS_SIPBUTTON", L"ActiveSync", L"Explore", L"Static", L"Worker",
+    L"menu_worker", TASKBAR_CLASS, L"MS_SIPBUTTON", L"ActiveSync", L"Explore", L"Static", L"Worker",
 };
 // A desktop's background, its wallpaper layers and its taskbars. The background
 // has a title and would pass every other rule; closing it offers to shut down.

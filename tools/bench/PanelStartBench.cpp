@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ShellContract.h"
 #include "e2e.h"
 #include "flipdeck/core/PanelLayout.h"
 
@@ -44,7 +45,7 @@ double NowMs()
 
 bool TaskbarShown()
 {
-    const HWND taskbar = ::FindWindowW(L"HHTaskBar", nullptr);
+    const HWND taskbar = ::FindWindowW(TASKBAR_CLASS, nullptr);
     return taskbar && ::IsWindowVisible(taskbar);
 }
 

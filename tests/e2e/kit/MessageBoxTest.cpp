@@ -14,6 +14,7 @@
 
 #include "ScreenCapture.h"
 #include "TextInk.h"
+#include "base/ShellContract.h"
 #include "e2e.h"
 
 namespace {
@@ -203,7 +204,7 @@ TEST(SkinMessageBox, TitleBarDragMovesTheBoxAndClosesNothing)
     // The shell's screen-settings broadcast puts the dragged box back in the middle.
     const SIZE screen = e2e::ScreenSize();
     const LONG width = before.right - before.left, height = before.bottom - before.top;
-    ::SendMessageW(box.Window(), WM_SETTINGCHANGE, 0x3002, 0);
+    ::SendMessageW(box.Window(), WM_SETTINGCHANGE, SETTINGCHANGE_RESET, 0);
     const RECT centred = box.Rect();
     EXPECT_EQ(centred.left, (screen.cx - width) / 2);
     EXPECT_EQ(centred.top, (screen.cy - height) / 2);
