@@ -25,6 +25,25 @@ GdiFont MakeFont(int height, int weight)
                                  L"Tahoma"));
 }
 
+// The menu glyph in the taskbar's corner, a framed square with two bars, made
+// of filled rectangles so that it shows whatever fonts there are.
+void DrawMenuGlyph(HDC dc, const RECT& corner, int s)
+{
+    const int side = 11 * s, line = s;
+    const int left = (corner.left + corner.right - side) / 2, top = (corner.top + corner.bottom - side) / 2;
+    const HBRUSH white = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+    const RECT parts[] = {
+        {left, top, left + side, top + line},                        // frame: top
+        {left, top + side - line, left + side, top + side},          // bottom
+        {left, top, left + line, top + side},                        // left
+        {left + side - line, top, left + side, top + side},          // right
+        {left + 3 * s, top + 4 * s, left + side - 3 * s, top + 5 * s},  // bars
+        {left + 3 * s, top + 6 * s, left + side - 3 * s, top + 7 * s},
+    };
+    for (const RECT& part : parts)
+        ::FillRect(dc, &part, white);
+}
+
 RECT ClientOf(HWND hwnd)
 {
     RECT rc{};
@@ -56,8 +75,7 @@ void PaintTaskbar(HWND taskbar, int scale)
     RECT clockRect{rc.right - 80 * s, 0, rc.right - 30 * s, rc.bottom};
     ::DrawTextW(dc, clock, -1, &clockRect, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
     // The corner where a tap opens the task switcher.
-    RECT corner{rc.right - TASKBAR_BASE_HEIGHT * s, 0, rc.right, rc.bottom};
-    ::DrawTextW(dc, L"\u25A4", -1, &corner, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawMenuGlyph(dc, RECT{rc.right - TASKBAR_BASE_HEIGHT * s, 0, rc.right, rc.bottom}, s);
     buffer.CopyTo(target);
 }
 
