@@ -14,11 +14,7 @@ IconHandle LoadRowIcon(const ProcessRecord& record, int size)
     KernelHandle process = OpenRowProcess(record, 0, state);
     if (!process)
         return IconHandle();
-    wchar_t path[MAX_PATH] = L"";
-    DWORD length = MAX_PATH;
-    const std::wstring exePath =
-        ::QueryFullProcessImageNameW(process, 0, path, &length) ? std::wstring(path, length) : std::wstring();
-    return LoadProgramIcon(exePath, nullptr, size);
+    return LoadProgramIcon(ProcessImagePath(process.Get()), nullptr, size);
 }
 
 } // namespace

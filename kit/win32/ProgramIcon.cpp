@@ -41,6 +41,11 @@ std::wstring ProcessImagePath(DWORD processId)
     if (processId == 0)
         return std::wstring();
     KernelHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    return ProcessImagePath(process.Get());
+}
+
+std::wstring ProcessImagePath(HANDLE process)
+{
     if (!process)
         return std::wstring();
     wchar_t path[MAX_PATH] = L"";
@@ -57,9 +62,4 @@ IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size)
     if (IconHandle cls = OwnedCopy(WindowClassIcon(window, size), size))
         return cls;
     return OwnedCopy(::LoadIconW(nullptr, IDI_APPLICATION), size);
-}
-
-IconHandle LoadProgramIcon(DWORD processId, HWND window, int size)
-{
-    return LoadProgramIcon(ProcessImagePath(processId), window, size);
 }

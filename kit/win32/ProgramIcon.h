@@ -11,6 +11,8 @@
 
 // The executable of a running process, or empty when it cannot be opened.
 std::wstring ProcessImagePath(DWORD processId);
+// The same for a process already open with at least PROCESS_QUERY_LIMITED_INFORMATION.
+std::wstring ProcessImagePath(HANDLE process);
 
 // The two sources on their own, for callers that share one icon among the
 // windows of one program or of one class: the executable's first icon (owned),
@@ -21,4 +23,3 @@ HICON WindowClassIcon(HWND window, int size);
 // Owned by the caller; null only when even the generic icon cannot be made.
 // window may be null (no class icon to fall back on).
 IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size);
-IconHandle LoadProgramIcon(DWORD processId, HWND window, int size);
