@@ -36,8 +36,7 @@ std::uint64_t Gain(std::uint64_t now, std::uint64_t before)
     return now > before ? now - before : 0;
 }
 
-} // namespace
-
+// Percent of the machine for a time (100 ns units) over an interval (ms), within [0, 100].
 float ShareOfMachine(std::uint64_t busyTime, std::uint32_t elapsedMs, std::uint32_t processors)
 {
     // No measurable interval gives no share rather than an infinite one.
@@ -48,6 +47,8 @@ float ShareOfMachine(std::uint64_t busyTime, std::uint32_t elapsedMs, std::uint3
                          static_cast<float>(std::max<std::uint32_t>(1, processors)));
 }
 
+// Shares that add up to more than the whole (clock and counters are read a
+// little apart) are scaled down to fit it.
 void FitSharesToTheMachine(std::vector<ProcessRecord>& processes)
 {
     float total = 0.0f;
@@ -59,6 +60,8 @@ void FitSharesToTheMachine(std::vector<ProcessRecord>& processes)
     for (ProcessRecord& record : processes)
         record.cpuShare *= scale;
 }
+
+} // namespace
 
 void CompleteSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t& count, const std::wstring& modulePath)
 {
@@ -141,7 +144,7 @@ bool CProcessSampler::ReadProcesses(std::vector<ProcessRecord>& records, std::ve
                                                    : static_cast<float>(QueryPrivateMemory(entry.memoryBase));
         records.push_back(std::move(record));
         if (times)
-            times->push_back(entry.hasProcessTimes ? entry.kernelTime + entry.userTime : 0);
+            times->push_back(entry.kernelTime + entry.userTime);
     }
     m_platform.CloseToolhelp32Snapshot(snapshot);
     return any;
@@ -333,6 +336,12 @@ void CProcessSampler::Resume()
         m_paused = false;
     }
     m_gateChanged.notify_all();
+}
+
+bool CProcessSampler::Paused() const
+{
+    std::lock_guard<std::mutex> lock(m_gateLock);
+    return m_paused;
 }
 
 bool CProcessSampler::HandOver(std::vector<ProcessRecord>& snapshot, std::size_t count)

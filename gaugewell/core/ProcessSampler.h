@@ -39,12 +39,6 @@ struct AllocationInfo {
 // the idle one included, ends within [0, 100].
 void CompleteSnapshot(std::vector<ProcessRecord>& snapshot, std::size_t& count, const std::wstring& modulePath);
 
-// Percent of the machine for a time (100 ns units) over an interval (ms), within [0, 100].
-float ShareOfMachine(std::uint64_t busyTime, std::uint32_t elapsedMs, std::uint32_t processors);
-// Shares that add up to more than the whole (clock and counters are read a
-// little apart) are scaled down to fit it.
-void FitSharesToTheMachine(std::vector<ProcessRecord>& processes);
-
 class CProcessSampler {
 public:
     CProcessSampler(ISamplerPlatform& platform, ISnapshotSink& sink);
@@ -71,6 +65,7 @@ public:
     void RequestStop();
     void Pause();
     void Resume();
+    bool Paused() const;
     bool IsStopRequested() const { return m_stop.load(); }
 
     const std::vector<ThreadTimeRecord>& ThreadTable() const { return m_threads; }
@@ -96,7 +91,7 @@ private:
     ProcessPass m_lastPass;
 
     std::atomic<bool> m_stop{false};
-    std::mutex m_gateLock;
+    mutable std::mutex m_gateLock;
     std::condition_variable m_gateChanged;
     bool m_paused = false;
     bool m_handingOver = false; // a merge is under way; a pause waits for its end

@@ -41,8 +41,7 @@ struct ProcessEntry {
     // 100 ns units. With the id, the creation time tells a reused process id apart.
     std::uint64_t creationTime = 0;
     // Where the system keeps each process's own times (ended threads included),
-    // they replace the thread walk.
-    bool hasProcessTimes = false;
+    // they replace the thread walk; 0 where it does not.
     std::uint64_t kernelTime = 0;
     std::uint64_t userTime = 0;
 };

@@ -102,17 +102,15 @@ void CProcessListWnd::PauseSampler()
 {
     // Returns once a merge under way is done: from here on the rows hold still.
     m_sampler.Pause();
-    m_samplerPaused = true;
-    WriteRowsLog(m_model, m_samplerPaused);
+    WriteRowsLog(m_model, true);
 }
 
 void CProcessListWnd::ResumeSampler()
 {
+    const bool wasPaused = m_sampler.Paused();
     m_sampler.Resume();
-    if (m_samplerPaused) {
-        m_samplerPaused = false;
-        WriteRowsLog(m_model, m_samplerPaused);
-    }
+    if (wasPaused)
+        WriteRowsLog(m_model, false);
 }
 
 void CProcessListWnd::OnDestroy()
@@ -162,7 +160,7 @@ void CProcessListWnd::OnSnapshotMerged()
         ::InvalidateRect(m_hWnd, &area, FALSE);
     }
     m_paintedBands = std::move(bands);
-    WriteRowsLog(m_model, m_samplerPaused);
+    WriteRowsLog(m_model, m_sampler.Paused());
 }
 
 BOOL CProcessListWnd::PreTranslateMessage(MSG* msg)

@@ -65,7 +65,6 @@ private:
     Win32SamplerPlatform m_platform;
     CProcessSampler m_sampler;
     KernelHandle m_samplerThread;
-    bool m_samplerPaused = false;
     std::unique_ptr<CListScrollBar> m_scrollBar;
     RECT m_scrollBarRect{};
     int m_scale = 1;

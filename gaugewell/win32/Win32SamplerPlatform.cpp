@@ -127,12 +127,13 @@ void Win32SamplerPlatform::Parse(std::size_t length)
 
         // The system's own idle process is not listed: the sampler adds its idle row.
         if (processId != 0) {
-            ProcessSample sample{processId,
-                                 std::wstring(),
-                                 process.PrivatePageCount,
-                                 Ticks(process.CreateTime),
-                                 Ticks(process.KernelTime),
-                                 Ticks(process.UserTime)};
+            ProcessEntry sample;
+            sample.processId = processId;
+            sample.hasPrivateCommit = true;
+            sample.privateCommit = process.PrivatePageCount;
+            sample.creationTime = Ticks(process.CreateTime);
+            sample.kernelTime = Ticks(process.KernelTime);
+            sample.userTime = Ticks(process.UserTime);
             if (sample.privateCommit == 0)
                 sample.privateCommit = process.PagefileUsage;
             const auto* base = reinterpret_cast<const std::uint8_t*>(m_buffer.data());
@@ -178,15 +179,6 @@ bool Win32SamplerPlatform::Process32Next(SnapshotHandle snapshot, ProcessEntry& 
 {
     if (snapshot != PROCESS_SNAPSHOT || m_processCursor >= m_processes.size())
         return false;
-    const ProcessSample& p = m_processes[m_processCursor++];
-    entry.processId = p.processId;
-    entry.exeFile = p.exeFile;
-    entry.memoryBase = 0;
-    entry.hasPrivateCommit = true;
-    entry.privateCommit = p.privateCommit;
-    entry.creationTime = p.creationTime;
-    entry.hasProcessTimes = true;
-    entry.kernelTime = p.kernelTime;
-    entry.userTime = p.userTime;
+    entry = m_processes[m_processCursor++];
     return true;
 }

@@ -43,15 +43,6 @@ public:
     std::size_t VirtualQuery(std::uint64_t address, MemoryInfo& info) override { return 0; }
 
 private:
-    struct ProcessSample {
-        std::uint32_t processId;
-        std::wstring exeFile;
-        std::uint64_t privateCommit;
-        std::uint64_t creationTime;
-        std::uint64_t kernelTime;
-        std::uint64_t userTime;
-    };
-
     bool Query();
     void Parse(std::size_t length);
 
@@ -60,7 +51,8 @@ private:
     std::vector<std::uint8_t> m_buffer;
     std::uint32_t m_processors = 1;
 
-    std::vector<ProcessSample> m_processes;
+    // The last query's processes, handed out by the process walk.
+    std::vector<ProcessEntry> m_processes;
     std::size_t m_processCursor = 0;
 
     CancellableSleep m_sleep;

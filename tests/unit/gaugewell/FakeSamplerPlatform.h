@@ -25,9 +25,9 @@ class FakeSamplerPlatform : public ISamplerPlatform {
 public:
     std::vector<ThreadPass> threadPasses;
     std::vector<ProcessEntry> processes;
-    // With process times: one list per process snapshot, replacing processes.
+    // One list per process snapshot, replacing processes; any at all make this
+    // a platform that reports process times.
     std::vector<std::vector<ProcessEntry>> processPasses;
-    bool processTimes = false;
     std::vector<MemoryInfo> regions; // sorted by address
     std::uint64_t failQueryAt = ~std::uint64_t(0);
     bool failThreadSnapshot = false;
@@ -93,7 +93,7 @@ public:
         return false;
     }
 
-    bool ReportsProcessTimes() override { return processTimes; }
+    bool ReportsProcessTimes() override { return !processPasses.empty(); }
     std::uint32_t ProcessorCount() override { return processors; }
     std::uint32_t GetTickCount() override { return tick; }
     void Sleep(std::uint32_t ms) override
@@ -160,7 +160,6 @@ inline ProcessEntry TimedProcess(std::uint32_t id, const wchar_t* name, std::uin
 {
     ProcessEntry e = MakeProcess(id, name);
     e.creationTime = creationTime;
-    e.hasProcessTimes = true;
     e.userTime = busyTime;
     return e;
 }

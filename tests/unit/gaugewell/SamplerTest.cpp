@@ -209,7 +209,6 @@ TEST(SamplerShares, StayWithinTheMachineAndAddUpWithIdleToAHundred)
         platform.threadPasses = c.threadPasses;
         platform.processPasses = c.processPasses;
         platform.processes = c.processes;
-        platform.processTimes = !c.processPasses.empty();
         RecordingSink sink;
         CProcessSampler sampler(platform, sink);
         ASSERT_TRUE(sampler.RunCycle(2000));
@@ -235,7 +234,6 @@ TEST_F(SamplerFixture, ProcessTimesMeasureEachCycleFromThePassThatEndedTheLastOn
 {
     // One query begins the first interval; after that each cycle makes one,
     // which ends its interval and begins the next.
-    platform.processTimes = true;
     platform.processPasses = {{TimedProcess(10, L"a.exe", 100, 0)},
                               {TimedProcess(10, L"a.exe", 100, 500000)},
                               {TimedProcess(10, L"a.exe", 100, 10500000)},
@@ -255,7 +253,6 @@ TEST_F(SamplerFixture, ProcessTimesMeasureEachCycleFromThePassThatEndedTheLastOn
 TEST_F(SamplerFixture, FailedProcessPassBeginsTheIntervalAgain)
 {
     // Without a pass to measure from, a process shows nothing rather than its whole lifetime.
-    platform.processTimes = true;
     platform.failNextProcessSnapshots = 3; // both passes of the first cycle, the first of the second
     platform.processPasses = {{TimedProcess(10, L"a.exe", 100, 90000000)},
                               {TimedProcess(10, L"a.exe", 100, 91000000)}};

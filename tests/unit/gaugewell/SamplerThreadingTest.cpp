@@ -104,6 +104,7 @@ TEST_F(ThreadingFixture, PauseWaitsForAHandOverUnderWayThenHoldsMergesUntilResum
     });
     Start();
     entered.get_future().wait(); // the second merge is under way
+    EXPECT_FALSE(sampler.Paused());
     std::atomic<bool> paused{false};
     std::thread pauser([&] {
         sampler.Pause();
@@ -113,12 +114,14 @@ TEST_F(ThreadingFixture, PauseWaitsForAHandOverUnderWayThenHoldsMergesUntilResum
     EXPECT_FALSE(paused.load()) << "the pause returned while a merge was under way";
     release.set_value();
     pauser.join();
+    EXPECT_TRUE(sampler.Paused());
 
     const int held = merges.load();
     const auto until = Clock::now() + std::chrono::milliseconds(100);
     while (Clock::now() < until)
         EXPECT_EQ(merges.load(), held);
     sampler.Resume();
+    EXPECT_FALSE(sampler.Paused());
     EXPECT_TRUE(WaitForMerges(held + 2));
 }
 
