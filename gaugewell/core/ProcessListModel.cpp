@@ -13,6 +13,8 @@ constexpr Color SELECTED_FILL = 0x808080;
 constexpr Color ODD_ROW_FILL = 0xC8C8C8;
 constexpr Color EVEN_ROW_FILL = 0xFFFFFF;
 constexpr int SCROLL_BAR_WIDTH = 14;
+// Background kept between a name and the process id column.
+constexpr int NAME_GAP = 2;
 
 // Names compare without regard to case, as the file system treats them.
 int CompareNames(const std::wstring& a, const std::wstring& b)
@@ -357,6 +359,7 @@ RowColumns ComputeRowColumns(const Rect& client, int bandTop, int scale, bool la
     RowColumns c;
     c.row = Rect{client.left, bandTop, hasScrollBar ? client.right - SCROLL_BAR_WIDTH * s : client.right + s, bandBottom};
     c.name = Rect{client.left + 4 * s, bandTop, client.left + (landscape ? 130 : 100) * s, bandBottom};
+    c.nameTextRight = c.name.right - NAME_GAP * s;
     c.pid = Rect{c.name.right, bandTop, c.name.right + (landscape ? 85 : 60) * s, bandBottom};
     c.value = Rect{c.pid.right, bandTop, c.pid.right + (landscape ? 87 : 62) * s, bandBottom};
     if (!cpuView) {
@@ -387,16 +390,26 @@ std::wstring FormatProcessId(std::uint32_t processId)
     return text;
 }
 
+namespace {
+
+// A process as the messages about ending it name it: "name (PID 0000ABCD)".
+std::wstring NameAndId(const ProcessRecord& record)
+{
+    return record.exeFile + L" (PID " + FormatProcessId(record.processId) + L")";
+}
+
+} // namespace
+
 std::wstring TerminateWarningText(const ProcessRecord& record)
 {
     return L"WARNING: Terminating a process can cause undesired results including loss of data and system "
            L"instability. Are you sure you want to terminate the process " +
-           record.exeFile + L" (PID " + FormatProcessId(record.processId) + L")?";
+           NameAndId(record) + L"?";
 }
 
 std::wstring TerminateRefusalText(const ProcessRecord& record, bool ended)
 {
-    const std::wstring named = record.exeFile + L" (PID " + FormatProcessId(record.processId) + L")";
+    const std::wstring named = NameAndId(record);
     if (ended)
         return named + L" has already ended.";
     return named + L" cannot be terminated: the system does not allow Gaugewell to open it.";

@@ -134,6 +134,7 @@ std::vector<int> ChangedBands(const std::vector<BandContent>& before, const std:
 struct RowColumns {
     Rect row;
     Rect name;
+    int nameTextRight = 0; // where a name's text ends: background is kept before the id column
     Rect pid;
     Rect value;
     int valueRoom = 0; // width of the value column left visible beside the scroll bar or border

@@ -37,18 +37,20 @@ void CListScrollBar::Reset(const RECT& rect)
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     ::MoveWindow(m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, FALSE);
-    const RECT rc = GetClientRect();
-    m_model = ScrollBarModel();
-    m_model.Create(ToRect(rc), m_scale);
-    Invalidate();
+    StartModel();
 }
 
 int CListScrollBar::OnCreate(CREATESTRUCTW*)
 {
-    const RECT rc = GetClientRect();
-    m_model.Create(ToRect(rc), m_scale);
-    Invalidate();
+    StartModel();
     return 0;
+}
+
+void CListScrollBar::StartModel()
+{
+    m_model = ScrollBarModel();
+    m_model.Create(ToRect(GetClientRect()), m_scale);
+    Invalidate();
 }
 
 void CListScrollBar::Apply(const ScrollChange& change)

@@ -32,6 +32,8 @@ public:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // A fresh model laid out on the client area, and a repaint.
+    void StartModel();
     void Apply(const ScrollChange& change);
     void RedrawNow();
     void Draw(HDC dc);

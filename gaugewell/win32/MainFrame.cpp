@@ -311,6 +311,29 @@ void CMainFrame::DrawTerminateButton(HDC dc)
     DrawBoldText(dc, TERMINATE_LABEL, label, DT_CENTER | DT_VCENTER | DT_SINGLELINE, m_syntheticBold);
 }
 
+void CMainFrame::FitValueLabel(HDC dc, const std::wstring& label)
+{
+    const int s = m_scale;
+    const int room = HeaderLabelRoom(m_layout.valueCell, s);
+    // Fitted once for each label and cell width: the view and the layout change, paints do not.
+    if (m_valueLabel.fitted && m_valueLabel.label == label && m_valueLabel.room == room)
+        return;
+    // "Mem Usage" fills its narrow cell from edge to edge; a size smaller keeps it off the lines.
+    const int preferred = FONT_HEIGHT * s;
+    const auto widthAt = [&](int height) {
+        GdiFont trial = height == preferred ? GdiFont() : MakeFont(height, NORMAL_WEIGHT);
+        ScopedSelect measure(dc, trial ? trial.Get() : m_normalFont.Get());
+        SIZE extent{};
+        ::GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
+        return static_cast<int>(extent.cx);
+    };
+    const int height = FitFontHeight(preferred, SMALLEST_LABEL_HEIGHT * s, room, widthAt);
+    m_valueLabel.font = height == preferred ? GdiFont() : MakeFont(height, NORMAL_WEIGHT);
+    m_valueLabel.label = label;
+    m_valueLabel.room = room;
+    m_valueLabel.fitted = true;
+}
+
 void CMainFrame::DrawHeader(HDC dc)
 {
     const int s = m_scale;
@@ -339,19 +362,8 @@ void CMainFrame::DrawHeader(HDC dc)
     ::DrawTextW(dc, L"PID", -1, &pid, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     RECT value = Offset(m_layout.valueCell, shift(m_valuePressed), shift(m_valuePressed));
     const std::wstring label = CpuView() ? L"CPU Usage" : L"Mem Usage";
-    // "Mem Usage" fills its narrow cell from edge to edge; a size smaller keeps it off the lines.
-    const int preferred = FONT_HEIGHT * s;
-    const auto widthAt = [&](int height) {
-        GdiFont trial = height == preferred ? GdiFont() : MakeFont(height, NORMAL_WEIGHT);
-        ScopedSelect measure(dc, trial ? trial.Get() : m_normalFont.Get());
-        SIZE extent{};
-        ::GetTextExtentPoint32W(dc, label.c_str(), static_cast<int>(label.size()), &extent);
-        return static_cast<int>(extent.cx);
-    };
-    const int height =
-        FitFontHeight(preferred, SMALLEST_LABEL_HEIGHT * s, HeaderLabelRoom(m_layout.valueCell, s), widthAt);
-    GdiFont fitted = height == preferred ? GdiFont() : MakeFont(height, NORMAL_WEIGHT);
-    ScopedSelect useLabelFont(dc, fitted ? fitted.Get() : m_normalFont.Get());
+    FitValueLabel(dc, label);
+    ScopedSelect useLabelFont(dc, m_valueLabel.font ? m_valueLabel.font.Get() : m_normalFont.Get());
     ::DrawTextW(dc, label.c_str(), -1, &value, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 
     const Rect& a = m_layout.menuArrow;

@@ -2,6 +2,8 @@
 // The monitor's main frame: a skinned title strip, the column header that
 // sorts the list, the view menu, the Terminate button and the list itself,
 // between the taskbar and the menu bar.
+#include <string>
+
 #include "base/win32/Handles.h"
 #include "gaugewell/core/FrameLayout.h"
 #include "gaugewell/win32/ProcessListWnd.h"
@@ -48,6 +50,8 @@ private:
     void Draw(HDC dc);
     void DrawTerminateButton(HDC dc);
     void DrawHeader(HDC dc);
+    // The font for the value column's header label, fitted to its cell.
+    void FitValueLabel(HDC dc, const std::wstring& label);
 
     CSkinImage m_titleImage;
     CSkinImage m_buttonImage;
@@ -58,6 +62,14 @@ private:
     GdiFont m_boldFont;
     GdiFont m_normalFont;
     bool m_syntheticBold = false; // the bold font draws no bolder than the regular one
+    // The value header's label font as last fitted, for that label and cell width.
+    struct FittedLabel {
+        bool fitted = false;
+        std::wstring label;
+        int room = 0;
+        GdiFont font; // null when the label fits at the normal font's height
+    };
+    FittedLabel m_valueLabel;
     FrameLayout m_layout;
     int m_scale = 1;
     bool m_terminatePressed = false;

@@ -10,8 +10,6 @@ namespace {
 constexpr int FONT_HEIGHT = 13;
 constexpr COLORREF BACKGROUND = RGB(255, 255, 255);
 constexpr int ICON_ADVANCE = 24;
-// Background kept between a name and the process id column.
-constexpr int NAME_GAP = 2;
 
 } // namespace
 
@@ -75,7 +73,7 @@ void CProcessListWnd::Draw(HDC target, const RECT& area)
             name.left += ICON_ADVANCE * s;
         }
         // A name too long for its column ends in dots rather than in half a letter.
-        name.right -= NAME_GAP * s;
+        name.right = columns.nameTextRight;
         ::DrawTextW(dc, visible.row.text.c_str(), -1, &name,
                     DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
 

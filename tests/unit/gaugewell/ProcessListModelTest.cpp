@@ -300,11 +300,13 @@ TEST(ProcessListPaint, ColoursColumnsAndTexts)
     RowColumns c = ComputeRowColumns(client, 36, 1, false, true, true);
     EXPECT_EQ(c.row, (Rect{0, 36, 222, 54}));
     EXPECT_EQ(c.name, (Rect{4, 36, 100, 54}));
+    EXPECT_EQ(c.nameTextRight, 98);
     EXPECT_EQ(c.pid, (Rect{100, 36, 160, 54}));
     EXPECT_EQ(c.value, (Rect{160, 36, 222, 54}));
     c = ComputeRowColumns(Rect{0, 0, 632, 300}, 0, 2, true, false, false);
     EXPECT_EQ(c.row.right, 634);
     EXPECT_EQ(c.name.right, 260);
+    EXPECT_EQ(c.nameTextRight, 256);
     EXPECT_EQ(c.pid.right, 430);
     EXPECT_EQ(c.value, (Rect{436, 0, 610, 36}));
 
