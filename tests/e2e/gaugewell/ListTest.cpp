@@ -28,13 +28,6 @@ double Processors()
     return system.dwNumberOfProcessors > 0 ? system.dwNumberOfProcessors : 1;
 }
 
-std::string Hex8(DWORD value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%08lX", static_cast<unsigned long>(value));
-    return text;
-}
-
 // What a churning load says it has used: GetTickCount and processor time in 100 ns units.
 struct ChurnReport {
     DWORD tick = 0;
@@ -124,9 +117,7 @@ struct LoadBesideMonitor {
 
 TEST(GaugewellList, SpinningProcessShowsItsShareOfTheMachine)
 {
-    SYSTEM_INFO system{};
-    ::GetSystemInfo(&system);
-    const double processors = system.dwNumberOfProcessors > 0 ? system.dwNumberOfProcessors : 1;
+    const double processors = Processors();
     e2e::Process load;
     ASSERT_TRUE(load.Start(e2e::DriverDir() + L"GaugeLoad.exe", L"spin"));
     GaugewellRun run;

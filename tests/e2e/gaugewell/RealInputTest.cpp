@@ -2,7 +2,6 @@
 // server, while processes start, end and keep the processors busy.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <memory>
 
 #include "GaugewellRun.h"
@@ -23,13 +22,6 @@ POINT ScrollBarPoint(const GaugewellRun& run, int y)
 {
     const int s = e2e::ScreenScale();
     return run.FramePoint(231 * s, 43 * s + y);
-}
-
-std::string Hex8(DWORD value)
-{
-    char text[16];
-    std::snprintf(text, sizeof(text), "%08lX", static_cast<unsigned long>(value));
-    return text;
 }
 
 } // namespace

@@ -164,6 +164,14 @@ inline bool NamesSorted(const GaugeRows& r, bool ascending)
     return true;
 }
 
+// A process id as the monitor shows it: eight hex digits.
+inline std::string Hex8(DWORD value)
+{
+    char text[16];
+    std::snprintf(text, sizeof(text), "%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
 // Screen point of a row's middle (rows start at the list's top, 43s into the frame).
 inline POINT RowPoint(const GaugewellRun& run, int index)
 {
