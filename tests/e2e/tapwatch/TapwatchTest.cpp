@@ -232,9 +232,9 @@ TEST_F(Tapwatch, AfterExitTheTaskbarHasItsOwnProcedureBack)
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
 }
 
-// A copy started as the running one stops runs and holds the taskbar: the
+// A copy started as the running one stops runs and holds the taskbar. The
 // running copy lets go of its single-instance mutex once it has given the
-// taskbar back, not only when its process has ended.
+// taskbar back; the gap before its process ends is too short to hit here.
 TEST_F(Tapwatch, ACopyStartedAsTheRunningOneStopsTakesOver)
 {
     PrivateFolder folder;
