@@ -1,9 +1,12 @@
 #pragma once
 // What Tapwatch.exe and its hook DLL share. The subclass lives inside the
 // taskbar's process; Tapwatch reaches it with a registered message, sent while
-// a WH_CALLWNDPROC hook holds the DLL in that process. Everything the DLL acts
-// on comes from the command itself or from the DLL's own module: no memory or
-// posted message another program could write steers it.
+// a WH_CALLWNDPROC hook holds the DLL in that process. The DLL reads no shared
+// memory: what it acts on comes from the command itself or from its own module.
+// The process id a command carries is the sender's claim, not a proof: it keeps
+// copies of Tapwatch apart, but a program that sends a command through the
+// DLL's hook can name any id. A posted "owner ended" is acted on only once the
+// DLL has itself seen that process end.
 #include <windows.h>
 
 #include "base/ShellContract.h"
@@ -13,9 +16,12 @@ constexpr char HOOK_PROC_EXPORT[] = "TapwatchCallWndHook";
 // Asked by a copy of the DLL from another folder: does this copy hold the taskbar?
 constexpr char HOOK_HOLDS_EXPORT[] = "TapwatchHoldsTaskbar";
 using HoldsTaskbarProc = BOOL(WINAPI*)(HWND taskbar);
+// Tapwatch's hidden window: its class and its title.
+constexpr wchar_t HOOK_WINDOW_CLASS[] = L"FDHook";
 constexpr wchar_t HOOK_CONTROL_MESSAGE[] = L"FDHook.Control";
-// Held by the one running Tapwatch; two copies started together both pass the
-// look for its window, which comes later.
+// Held by the one running Tapwatch from before its window is made until that
+// window is being destroyed: of copies started together, the one that creates
+// it runs.
 constexpr wchar_t HOOK_INSTANCE_MUTEX[] = L"FDHook.Instance";
 
 // Beside the hold timer on the taskbar, while a stylus pressed in the corner

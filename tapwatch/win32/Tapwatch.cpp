@@ -11,17 +11,16 @@
 #include "tapwatch/core/SwitcherPath.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
+#include "tapwatch/win32/ModuleFileName.h"
 
 namespace {
 
-constexpr wchar_t HOOK_WINDOW_CLASS[] = L"FDHook";
 constexpr int ICON_RESOURCE = 101;
 constexpr int ACCELERATOR_RESOURCE = 3;
 constexpr UINT IDM_EXIT = 40002;
 constexpr UINT_PTR REHOOK_TIMER_ID = 10022;
 constexpr UINT REHOOK_TIMER_MS = 5000;
 constexpr UINT COMMAND_TIMEOUT_MS = 3000;
-constexpr DWORD MODULE_NAME_CHARS = 32768;
 constexpr DWORD STOP_WAIT_MS = 5000;
 constexpr DWORD STOP_POLL_MS = 20;
 
@@ -34,6 +33,9 @@ HMODULE g_hookDll = nullptr;
 // The DLL's last answer: the taskbar's procedure before the subclass, 0 while
 // the DLL does not hold the taskbar.
 DWORD_PTR g_previousProc = 0;
+// The single-instance mutex, held from before the window is made until the
+// taskbar has been given back: a copy started after that runs.
+KernelHandle g_instanceMutex;
 
 bool Hooked() { return g_previousProc != 0; }
 
@@ -124,6 +126,9 @@ LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         if (Hooked())
             SendHookCommand(HOOK_DETACH);
         g_previousProc = 0;
+        // The taskbar is free: a copy started from here on, even before this
+        // process has ended, must not find the mutex and quit.
+        g_instanceMutex.Reset();
         ::KillTimer(hwnd, REHOOK_TIMER_ID);
         ::PostQuitMessage(0);
         return 0;
@@ -135,11 +140,10 @@ LRESULT CALLBACK HookWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 // not known in full. It is never looked for anywhere else.
 std::wstring HookDllPath()
 {
-    static wchar_t module[MODULE_NAME_CHARS];
-    const DWORD length = ::GetModuleFileNameW(nullptr, module, MODULE_NAME_CHARS);
-    if (length == 0 || length >= MODULE_NAME_CHARS)
+    const std::optional<std::wstring_view> module = ReadModuleFileName(nullptr);
+    if (!module || module->empty())
         return {};
-    return FileBesideModule(std::wstring_view(module, length), HOOK_DLL_NAME);
+    return FileBesideModule(*module, HOOK_DLL_NAME);
 }
 
 // Sends the running copy its Exit command and waits until it has ended, so
@@ -173,14 +177,13 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int)
 {
     if (commandLine && IsStopRequest(commandLine))
         return StopRunningCopy();
-    if (::FindWindowW(HOOK_WINDOW_CLASS, nullptr))
-        return 0;
-    // The window above appears only later: of copies started together, the
-    // one that creates the mutex runs.
+    // Of copies started together, the one that creates the mutex runs. The
+    // mutex alone decides: a running copy holds it as long as its window is
+    // not being destroyed. Without a mutex at all, this copy runs.
     const HANDLE mutex = ::CreateMutexW(nullptr, FALSE, HOOK_INSTANCE_MUTEX);
-    const bool first = mutex != nullptr && ::GetLastError() != ERROR_ALREADY_EXISTS;
-    const KernelHandle instanceMutex(mutex);
-    if (!first)
+    const bool another = mutex != nullptr && ::GetLastError() == ERROR_ALREADY_EXISTS;
+    g_instanceMutex.Reset(mutex);
+    if (another)
         return 0;
 
     // Keeps the DLL's hook procedure at hand for SetWindowsHookEx.

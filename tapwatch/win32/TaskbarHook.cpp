@@ -14,11 +14,11 @@
 #include "tapwatch/core/SwitcherPath.h"
 #include "tapwatch/win32/HookChannel.h"
 #include "tapwatch/win32/HookRegistry.h"
+#include "tapwatch/win32/ModuleFileName.h"
 
 namespace {
 
 constexpr int TITLE_CHARS = 64;
-constexpr DWORD MODULE_NAME_CHARS = 32768;
 
 HINSTANCE g_instance = nullptr;
 // The taskbar window whose chain holds our procedure, and the procedure before
@@ -145,13 +145,12 @@ LRESULT CALLBACK TaskbarSubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
 // other program can point the taskbar's process at another file.
 void ComputeSwitcherPath()
 {
-    static wchar_t module[MODULE_NAME_CHARS];
-    const DWORD length = ::GetModuleFileNameW(g_instance, module, MODULE_NAME_CHARS);
-    if (length >= MODULE_NAME_CHARS) {
+    const std::optional<std::wstring_view> module = ReadModuleFileName(g_instance);
+    if (!module) {
         g_switcherPath[0] = L'\0'; // cut short: no usable folder
         return;
     }
-    BuildSwitcherPath(length != 0, std::wstring_view(module, length), g_switcherPath, SWITCHER_PATH_CAPACITY);
+    BuildSwitcherPath(!module->empty(), *module, g_switcherPath, SWITCHER_PATH_CAPACITY);
 }
 
 // Starts the task switcher and forgets it; a failed start stays silent.

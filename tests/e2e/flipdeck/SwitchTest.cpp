@@ -31,19 +31,8 @@ public:
     // Pumps the events until the process ends; true when it ended in time.
     bool PumpUntilExit(const Process& process, DWORD timeoutMs)
     {
-        const DWORD start = ::GetTickCount();
-        for (;;) {
-            MSG msg;
-            while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-                ::DispatchMessageW(&msg);
-            // Events are queued before the process ends; the pass above took them.
-            if (process.WaitExit(0))
-                return true;
-            if (::GetTickCount() - start > timeoutMs)
-                return false;
-            HANDLE handle = process.Handle();
-            ::MsgWaitForMultipleObjects(1, &handle, FALSE, 10, QS_ALLINPUT);
-        }
+        // Events are queued before the process ends; the pump before each look takes them.
+        return PumpUntil([&] { return process.WaitExit(0); }, timeoutMs);
     }
     bool CreatedBy(DWORD pid) const { return s_created.count(pid) != 0; }
 
@@ -157,12 +146,7 @@ TEST_F(FlipdeckSwitch, WatchSeesThePanelOfAPlainStart)
     Process flipdeck;
     ASSERT_TRUE(flipdeck.Start(ProgramPath(L"Flipdeck.exe")));
     const DWORD pid = flipdeck.Id();
-    EXPECT_TRUE(WaitUntil([&] {
-        MSG msg;
-        while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-            ::DispatchMessageW(&msg);
-        return watch.CreatedBy(pid);
-    }, 10000));
+    EXPECT_TRUE(PumpUntil([&] { return watch.CreatedBy(pid); }, 10000));
     // The panel closes when something else comes forward.
     ASSERT_TRUE(WaitUntil([&] { return ProcessOf(::GetForegroundWindow()) == pid; }, 10000));
     BringForward(app.Window(0));

@@ -18,4 +18,12 @@ bool HoldsFor(const std::function<bool()>& condition, DWORD ms);
 // would see as settled.
 bool WaitUntilSteady(const std::function<bool()>& condition, DWORD steadyMs = 500, DWORD timeoutMs = 5000);
 
+// For a driver whose own thread owns windows or hooks: handles this thread's
+// messages until the condition holds or the time is up.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000);
+
+// Handles what is queued on this thread now, and what that queues in turn,
+// then returns.
+void PumpQueued();
+
 }  // namespace e2e

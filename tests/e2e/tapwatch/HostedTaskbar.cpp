@@ -1,7 +1,6 @@
 #include "HostedTaskbar.h"
 
 #include <cstdio>
-#include <map>
 
 #include "base/ShellContract.h"
 #include "e2e.h"
@@ -12,7 +11,7 @@ namespace tapwatch_e2e {
 namespace {
 
 std::vector<std::string> g_buttons;
-std::map<WPARAM, int> g_commands;
+int g_rehooks = 0;
 
 UINT ControlMessage()
 {
@@ -44,11 +43,11 @@ LRESULT CALLBACK OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return ::DefWindowProcW(hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK CountCommands(int code, WPARAM wParam, LPARAM lParam)
+LRESULT CALLBACK CountRehooks(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code == HC_ACTION && call->message == ControlMessage())
-        ++g_commands[call->wParam];
+    if (code == HC_ACTION && call->message == ControlMessage() && call->wParam == HOOK_REHOOK)
+        ++g_rehooks;
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -63,15 +62,15 @@ HostedTaskbar::HostedTaskbar()
     wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH));
     wc.lpszClassName = TASKBAR_CLASS;
     ::RegisterClassW(&wc); // fails harmlessly when a test before registered it
-    m_commandCounter = ::SetWindowsHookExW(WH_CALLWNDPROC, CountCommands, nullptr, ::GetCurrentThreadId());
+    m_rehookCounter = ::SetWindowsHookExW(WH_CALLWNDPROC, CountRehooks, nullptr, ::GetCurrentThreadId());
 }
 
 HostedTaskbar::~HostedTaskbar()
 {
     Destroy();
-    if (m_commandCounter)
-        ::UnhookWindowsHookEx(m_commandCounter);
-    g_commands.clear();
+    if (m_rehookCounter)
+        ::UnhookWindowsHookEx(m_rehookCounter);
+    g_rehooks = 0;
 }
 
 bool HostedTaskbar::Create()
@@ -82,7 +81,7 @@ bool HostedTaskbar::Create()
                                screen.cx, TASKBAR_BASE_HEIGHT * e2e::ScreenScale(), nullptr, nullptr,
                                ::GetModuleHandleW(nullptr), nullptr);
     ClearButtons();
-    PumpQueued();
+    e2e::PumpQueued();
     return m_hwnd != nullptr;
 }
 
@@ -91,28 +90,6 @@ void HostedTaskbar::Destroy()
     if (m_hwnd)
         ::DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
-}
-
-bool HostedTaskbar::PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    for (;;) {
-        PumpQueued();
-        if (condition())
-            return true;
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    }
-}
-
-void HostedTaskbar::PumpQueued()
-{
-    MSG msg;
-    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageW(&msg);
-    }
 }
 
 bool HostedTaskbar::WaitForSentMessage(DWORD timeoutMs)
@@ -132,10 +109,6 @@ bool HostedTaskbar::Subclassed() const
 
 bool HostedTaskbar::Marked() const { return m_hwnd && ::GetPropW(m_hwnd, HOOK_HOLDER_PROPERTY) != nullptr; }
 
-int HostedTaskbar::CommandsSeen(WPARAM command) const
-{
-    const auto found = g_commands.find(command);
-    return found == g_commands.end() ? 0 : found->second;
-}
+int HostedTaskbar::RehooksSeen() const { return g_rehooks; }
 
 } // namespace tapwatch_e2e

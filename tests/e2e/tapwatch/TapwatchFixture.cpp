@@ -32,13 +32,47 @@ DWORD ProcessIdNamed(const wchar_t* exeName)
     return found;
 }
 
-void TapwatchFixture::SetUp()
+void EndLeftoverProcesses()
 {
     e2e::KillProcessesNamed(L"Tapwatch.exe");
     e2e::KillProcessesNamed(L"Flipdeck.exe");
+}
+
+POINT CornerPoint()
+{
+    const int s = e2e::ScreenScale();
+    return POINT{e2e::ScreenSize().cx - 5 * s, 10 * s};
+}
+
+void PutFlipdeck(const wchar_t* name, DWORD code)
+{
+    ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, name, code));
+}
+
+bool PostExitKeys()
+{
+    HWND hookWindow = ::FindWindowW(HOOK_WINDOW_CLASS, nullptr);
+    return hookWindow && ::PostMessageW(hookWindow, WM_SYSKEYDOWN, VK_F4, 0x20000001);
+}
+
+bool WaitHooked(DWORD timeoutMs)
+{
+    DWORD oldProc = 0;
+    return e2e::WaitUntil([&] { return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0; },
+                          timeoutMs);
+}
+
+bool WaitUnhooked(HWND taskbar, DWORD timeoutMs)
+{
+    return e2e::WaitUntil([&] { return ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == nullptr; }, timeoutMs);
+}
+
+void TapwatchFixture::SetUp()
+{
+    EndLeftoverProcesses();
     m_s = e2e::ScreenScale();
     const SIZE screen = e2e::ScreenSize();
-    m_corner = POINT{screen.cx - 5 * m_s, 10 * m_s};
+    m_corner = CornerPoint();
     m_outside = POINT{screen.cx - 60 * m_s, 10 * m_s};
     m_start = POINT{10 * m_s, 10 * m_s};
     ASSERT_TRUE(m_shell.Start());
@@ -61,28 +95,18 @@ void TapwatchFixture::StartTapwatch(const std::wstring& exe)
 
 void TapwatchFixture::StartTapwatchProcess(e2e::Process& process, const std::wstring& exe)
 {
-    Put(L"OldProc", 0);
+    PutFlipdeck(L"OldProc", 0);
     ASSERT_TRUE(process.Start(exe));
-    DWORD oldProc = 0;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
-    }, 15000)) << "Tapwatch did not hook the taskbar";
-    ASSERT_TRUE(::FindWindowW(L"FDHook", L"FDHook"));
+    ASSERT_TRUE(WaitHooked()) << "Tapwatch did not hook the taskbar";
+    ASSERT_TRUE(::FindWindowW(HOOK_WINDOW_CLASS, HOOK_WINDOW_CLASS));
     m_shell.ClearLog();
 }
 
 bool TapwatchFixture::StopTapwatch(DWORD* code)
 {
-    HWND hookWindow = ::FindWindowW(L"FDHook", nullptr);
-    if (!hookWindow || !m_tapwatch.Running())
+    if (!m_tapwatch.Running() || !PostExitKeys())
         return false;
-    ::PostMessageW(hookWindow, WM_SYSKEYDOWN, VK_F4, 0x20000001);
     return m_tapwatch.WaitExit(5000, code);
-}
-
-void TapwatchFixture::Put(const wchar_t* name, DWORD code)
-{
-    ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, name, code));
 }
 
 void TapwatchFixture::StartFront(const e2e::TestWindow& window)

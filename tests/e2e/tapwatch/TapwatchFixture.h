@@ -39,6 +39,20 @@ private:
 
 DWORD ProcessIdNamed(const wchar_t* exeName);
 
+// Ends whatever Tapwatch or task switcher an earlier test left running.
+void EndLeftoverProcesses();
+// The taskbar's corner, where a tap or a hold is a gesture.
+POINT CornerPoint();
+// Writes a value under Flipdeck's key.
+void PutFlipdeck(const wchar_t* name, DWORD code);
+// Alt+F4 to the running Tapwatch's window, as its accelerator table maps it;
+// false when no such window is there.
+bool PostExitKeys();
+// Tapwatch writes "OldProc" once the DLL holds the taskbar; clear it first.
+bool WaitHooked(DWORD timeoutMs = 15000);
+// The hook keeps a mark on the taskbar while it holds it.
+bool WaitUnhooked(HWND taskbar, DWORD timeoutMs = 5000);
+
 class TapwatchFixture : public testing::Test {
 protected:
     void SetUp() override;
@@ -50,7 +64,6 @@ protected:
     void StartTapwatchProcess(e2e::Process& process, const std::wstring& exe);
     // Ends Tapwatch with Alt+F4 as its accelerator table maps it.
     bool StopTapwatch(DWORD* code = nullptr);
-    void Put(const wchar_t* name, DWORD code);
     void StartFront(const e2e::TestWindow& window);
 
     // Button messages that reached the taskbar's own procedure. A tap at the

@@ -14,10 +14,8 @@ class HostedTapwatch : public testing::Test {
 protected:
     void SetUp() override
     {
-        e2e::KillProcessesNamed(L"Tapwatch.exe");
-        e2e::KillProcessesNamed(L"Flipdeck.exe");
-        const int s = e2e::ScreenScale();
-        m_corner = POINT{e2e::ScreenSize().cx - 5 * s, 10 * s};
+        EndLeftoverProcesses();
+        m_corner = CornerPoint();
         ASSERT_TRUE(m_taskbar.Create());
         e2e::ResetSuiteRegistry();
     }
@@ -28,28 +26,22 @@ protected:
         m_tapwatch.Kill();
         e2e::KillProcessesNamed(L"Flipdeck.exe");
         m_taskbar.Destroy();
-        HostedTaskbar::PumpQueued();
+        e2e::PumpQueued();
     }
 
     // Starts a copy and handles the taskbar's messages until it holds the taskbar.
     void StartTapwatch(e2e::Process& process, const std::wstring& exe)
     {
         ASSERT_TRUE(process.Start(exe));
-        ASSERT_TRUE(HostedTaskbar::PumpUntil([&] { return m_taskbar.Marked(); }, 15000))
+        ASSERT_TRUE(e2e::PumpUntil([&] { return m_taskbar.Marked(); }, 15000))
             << "Tapwatch did not hook the taskbar";
     }
 
     // Alt+F4 as the accelerator table maps it; the taskbar's thread answers the detach.
     void StopTapwatch(e2e::Process& process)
     {
-        if (HWND hookWindow = ::FindWindowW(L"FDHook", nullptr))
-            ::PostMessageW(hookWindow, WM_SYSKEYDOWN, VK_F4, 0x20000001);
-        HostedTaskbar::PumpUntil([&] { return !process.Running(); });
-    }
-
-    static void Put(const wchar_t* name, DWORD code)
-    {
-        ASSERT_TRUE(e2e::WriteRegistryDword(FLIPDECK_KEY, name, code));
+        PostExitKeys();
+        e2e::PumpUntil([&] { return !process.Running(); });
     }
 
     void PostTap(POINT at)
@@ -57,7 +49,7 @@ protected:
         const LPARAM where = MAKELPARAM(at.x, at.y);
         ::PostMessageW(m_taskbar.Window(), WM_LBUTTONDOWN, MK_LBUTTON, where);
         ::PostMessageW(m_taskbar.Window(), WM_LBUTTONUP, 0, where);
-        HostedTaskbar::PumpQueued(); // the hook's posted release included
+        e2e::PumpQueued(); // the hook's posted release included
     }
 
     HostedTaskbar m_taskbar;
@@ -77,9 +69,9 @@ TEST_F(HostedTapwatch, SecondCopyEndsAtOnceAndTheSubclassStaysSingle)
 
     // A stacked subclass would post a second release for an unknown code, also
     // after the re-hook timer has put the subclass in front again.
-    ASSERT_TRUE(HostedTaskbar::PumpUntil([&] { return m_taskbar.CommandsSeen(HOOK_REHOOK) > 0; }, 10000))
+    ASSERT_TRUE(e2e::PumpUntil([&] { return m_taskbar.RehooksSeen() > 0; }, 10000))
         << "the re-hook timer never ran";
-    Put(L"Tab", 7);
+    PutFlipdeck(L"Tab", 7);
     PostTap(m_corner);
     EXPECT_EQ(m_taskbar.Buttons(), (Lines{Down(m_corner), Up(m_corner), POSTED_UP}));
 }
@@ -94,15 +86,15 @@ TEST_F(HostedTapwatch, ATaskbarMadeAgainIsFollowedAndLeftWhenTapwatchEnds)
     ASSERT_TRUE(m_taskbar.Subclassed());
 
     ASSERT_TRUE(m_taskbar.Create());
-    ASSERT_TRUE(HostedTaskbar::PumpUntil([&] { return m_taskbar.Marked() && m_taskbar.Subclassed(); }, 15000))
+    ASSERT_TRUE(e2e::PumpUntil([&] { return m_taskbar.Marked() && m_taskbar.Subclassed(); }, 15000))
         << "the new taskbar was not hooked";
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     PostTap(m_corner);
     EXPECT_TRUE(folder.WaitForStarts(1));
     EXPECT_EQ(m_taskbar.Buttons(), (Lines{Down(m_corner), POSTED_UP}));
 
     m_tapwatch.Kill();
-    EXPECT_TRUE(HostedTaskbar::PumpUntil([&] { return !m_taskbar.Marked() && !m_taskbar.Subclassed(); }))
+    EXPECT_TRUE(e2e::PumpUntil([&] { return !m_taskbar.Marked() && !m_taskbar.Subclassed(); }))
         << "the hook outlived Tapwatch on the new taskbar";
 }
 
@@ -124,12 +116,12 @@ protected:
         PrivateFolder folder;
         ASSERT_TRUE(folder.Create(folderName));
         StartTapwatch(m_tapwatch, folder.Path(L"Tapwatch.exe"));
-        Put(L"Tab", 3); // a release counted as a tap would start "-m"
-        Put(L"Tab and Hold", 0);
+        PutFlipdeck(L"Tab", 3); // a release counted as a tap would start "-m"
+        PutFlipdeck(L"Tab and Hold", 0);
 
         // Real input: the hook finds the stylus where the X pointer is.
         ASSERT_TRUE(e2e::RealPress(m_corner));
-        ASSERT_TRUE(HostedTaskbar::PumpUntil([&] { return !m_taskbar.Buttons().empty(); }));
+        ASSERT_TRUE(e2e::PumpUntil([&] { return !m_taskbar.Buttons().empty(); }));
         ASSERT_TRUE(e2e::RealRelease(m_corner));
 
         // The release goes elsewhere, as it does to a panel that took the
@@ -148,7 +140,7 @@ protected:
             if (released && msg.hwnd == m_taskbar.Window() && msg.message == WM_TIMER &&
                 msg.wParam == RELEASE_WATCH_TIMER_ID) {
                 if (command == Command::Detach) {
-                    ::PostMessageW(::FindWindowW(L"FDHook", nullptr), WM_SYSKEYDOWN, VK_F4, 0x20000001);
+                    ASSERT_TRUE(PostExitKeys());
                 } else {
                     m_tapwatch.Kill();
                     ASSERT_TRUE(next.Start(folder.Path(L"Tapwatch.exe")));
@@ -159,7 +151,7 @@ protected:
             ::DispatchMessageW(&msg);
         }
         ASSERT_TRUE(sent) << "the release watch never looked";
-        HostedTaskbar::PumpQueued();
+        e2e::PumpQueued();
 
         // A start would have been made inside the watch's call.
         EXPECT_TRUE(e2e::WaitUntil([] { return e2e::CountProcessesNamed(L"Flipdeck.exe") == 0; }));

@@ -41,13 +41,6 @@ protected:
         EXPECT_TRUE(folder.WaitForStarts(starts, 10000)) << "nothing started while the stylus was down";
         ASSERT_TRUE(e2e::RealRelease(m_corner));
     }
-
-    // The hook keeps a mark on the taskbar while it holds it.
-    bool WaitUnhooked()
-    {
-        HWND taskbar = m_shell.Taskbar();
-        return e2e::WaitUntil([&] { return ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == nullptr; }, UNHOOK_LIMIT_MS);
-    }
 };
 
 TEST_F(RealTapwatch, TapAndHold)
@@ -56,7 +49,7 @@ TEST_F(RealTapwatch, TapAndHold)
     ASSERT_TRUE(folder.Create(L"tapwatch-real-tap"));
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
     StartFront({L"Notes"});
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
 
     ASSERT_TRUE(e2e::RealTap(m_corner));
     ASSERT_TRUE(folder.WaitForStarts(1));
@@ -88,7 +81,7 @@ TEST_F(RealTapwatch, HoldOpensThePanelAndItsReleaseStillEndsTheGesture)
 
     // The next corner tap, once the panel has given the taskbar back, is a tap.
     ASSERT_TRUE(e2e::WaitUntil([&] { return ::IsWindowVisible(m_shell.Taskbar()) != FALSE; }));
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealTap(m_corner));
     EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::HasLine(m_apps.LinesOf(0), "MINIMIZE"); }, 10000));
@@ -106,13 +99,13 @@ TEST_F(RealTapwatch, DragOutSidewaysAndDownIntoAnApplication)
     ASSERT_GT(intoApp.y, 26 * m_s);
 
     // A drag slowed past 200 ms is also a hold; here the hold does nothing.
-    Put(L"Tab and Hold", 0);
+    PutFlipdeck(L"Tab and Hold", 0);
     // No action: the taskbar keeps the stylus and gets the release below it.
     ASSERT_TRUE(e2e::RealDrag(m_corner, intoApp, DRAG_STEPS));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(intoApp)}));
 
     // Each check ends with a tap elsewhere, so no press below is a double-click.
-    Put(L"Gesture", 1);
+    PutFlipdeck(L"Gesture", 1);
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealDrag(m_corner, m_outside, DRAG_STEPS));
     ASSERT_TRUE(folder.WaitForStarts(1));
@@ -126,7 +119,7 @@ TEST_F(RealTapwatch, DragOutSidewaysAndDownIntoAnApplication)
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
 
     // The next tap in the corner is a tap.
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealTap(m_corner));
     ASSERT_TRUE(folder.WaitForStarts(3));
@@ -140,7 +133,7 @@ TEST_F(RealTapwatch, TapThenQuickHold)
     ASSERT_TRUE(folder.Create(L"tapwatch-real-quick"));
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
     StartFront({L"Notes"});
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
 
     // 150 ms is inside the double-click time: the second press is a double-click.
     ASSERT_TRUE(e2e::RealTapThenPress(m_corner, 150));
@@ -155,9 +148,9 @@ TEST_F(RealTapwatch, EndedByForceLeavesNoHook)
     PrivateFolder folder;
     ASSERT_TRUE(folder.Create(L"tapwatch-real-killed"));
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     m_tapwatch.Kill();
-    EXPECT_TRUE(WaitUnhooked()) << "the subclass outlived Tapwatch";
+    EXPECT_TRUE(WaitUnhooked(m_shell.Taskbar(), UNHOOK_LIMIT_MS)) << "the subclass outlived Tapwatch";
 
     ASSERT_TRUE(e2e::RealTap(m_corner));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner)}));
@@ -175,18 +168,18 @@ TEST_F(RealTapwatch, SecondFolderReplacesAKilledCopyAndLeavesNothingBehind)
     StartTapwatchProcess(other, second.Path(L"Tapwatch.exe"));
 
     // A second subclass under the first would add a posted release of its own.
-    Put(L"Tab", 7);
+    PutFlipdeck(L"Tab", 7);
     ASSERT_TRUE(e2e::RealTap(m_corner));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner), POSTED_UP}));
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealTap(m_corner));
     ASSERT_TRUE(second.WaitForStarts(1));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), POSTED_UP}));
 
-    ::PostMessageW(::FindWindowW(L"FDHook", nullptr), WM_SYSKEYDOWN, VK_F4, 0x20000001);
+    ASSERT_TRUE(PostExitKeys());
     ASSERT_TRUE(other.WaitExit(5000));
-    ASSERT_TRUE(WaitUnhooked());
+    ASSERT_TRUE(WaitUnhooked(m_shell.Taskbar(), UNHOOK_LIMIT_MS));
     m_shell.ClearLog();
     ASSERT_TRUE(e2e::RealTap(m_corner));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner)}));
@@ -199,7 +192,7 @@ TEST_F(RealTapwatch, StopSwitchEndsTheRunningCopy)
     PrivateFolder folder;
     ASSERT_TRUE(folder.Create(L"tapwatch-real-stop"));
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
 
     e2e::Process stop;
     ASSERT_TRUE(stop.Start(folder.Path(L"Tapwatch.exe"), L"-stop"));
@@ -209,7 +202,7 @@ TEST_F(RealTapwatch, StopSwitchEndsTheRunningCopy)
     code = 1;
     ASSERT_TRUE(m_tapwatch.WaitExit(0, &code)) << "-stop returned before the running copy ended";
     EXPECT_EQ(0u, code);
-    EXPECT_EQ(nullptr, ::FindWindowW(L"FDHook", nullptr));
+    EXPECT_EQ(nullptr, ::FindWindowW(HOOK_WINDOW_CLASS, nullptr));
 
     ASSERT_TRUE(e2e::RealTap(m_corner));
     EXPECT_EQ(TaskbarButtons(true), (Lines{Down(m_corner), Up(m_corner)}));
@@ -221,7 +214,7 @@ TEST_F(RealTapwatch, StopSwitchEndsTheRunningCopy)
     code = 1;
     ASSERT_TRUE(again.WaitExit(5000, &code));
     EXPECT_EQ(0u, code);
-    EXPECT_EQ(nullptr, ::FindWindowW(L"FDHook", nullptr));
+    EXPECT_EQ(nullptr, ::FindWindowW(HOOK_WINDOW_CLASS, nullptr));
 }
 
 } // namespace

@@ -34,7 +34,7 @@ TEST_F(Tapwatch, GesturesStartTheSwitcherFromTapwatchsOwnFolder)
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
     StartFront({L"Notes"});
 
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     e2e::Tap(m_corner);
     ASSERT_TRUE(e2e::WaitUntil([&] { return folder.Starts().size() == 1; }));
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
@@ -46,7 +46,7 @@ TEST_F(Tapwatch, GesturesStartTheSwitcherFromTapwatchsOwnFolder)
     EXPECT_TRUE(e2e::ReadRegistryDword(FLIPDECK_KEY, L"Tab and Hold", &written));
     EXPECT_EQ(2u, written);
 
-    Put(L"Gesture", 1);
+    PutFlipdeck(L"Gesture", 1);
     m_shell.ClearLog();
     DragOut();
     ASSERT_TRUE(e2e::WaitUntil([&] { return folder.Starts().size() == 3; }));
@@ -63,16 +63,16 @@ TEST_F(Tapwatch, ProtectedForegroundAndUnknownCodesStartNothing)
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
     StartFront({L"Confirm", L"Dialog"});
 
-    Put(L"Gesture", 1);
+    PutFlipdeck(L"Gesture", 1);
     DragOut();
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_outside), POSTED_UP}));
 
-    Put(L"Tab", 7);
+    PutFlipdeck(L"Tab", 7);
     m_shell.ClearLog();
     e2e::Tap(m_corner);
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
 
-    Put(L"Tab and Hold", 7);
+    PutFlipdeck(L"Tab and Hold", 7);
     m_shell.ClearLog();
     e2e::MoveTo(m_corner);
     e2e::Press(m_corner);
@@ -114,16 +114,13 @@ TEST_F(Tapwatch, TwoCopiesStartedTogetherFromTwoFoldersLeaveOneHookedCopy)
     DWORD code = 1;
     ASSERT_TRUE(copies[1 - kept].WaitExit(0, &code));
     EXPECT_EQ(0u, code);
-    DWORD oldProc = 0;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
-    }, 15000)) << "the copy that runs did not hook the taskbar";
+    ASSERT_TRUE(WaitHooked()) << "the copy that runs did not hook the taskbar";
     m_shell.ClearLog();
 
-    Put(L"Tab", 7); // a second subclass would add a posted release of its own
+    PutFlipdeck(L"Tab", 7); // a second subclass would add a posted release of its own
     e2e::Tap(m_corner);
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     m_shell.ClearLog();
     e2e::Tap(m_corner);
     ASSERT_TRUE(folders[kept].WaitForStarts(1));
@@ -132,9 +129,7 @@ TEST_F(Tapwatch, TwoCopiesStartedTogetherFromTwoFoldersLeaveOneHookedCopy)
 
     // The hook watches the copy that runs: it goes when that copy is ended.
     copies[kept].Kill();
-    HWND taskbar = m_shell.Taskbar();
-    EXPECT_TRUE(e2e::WaitUntil([&] { return ::GetPropW(taskbar, HOOK_HOLDER_PROPERTY) == nullptr; }))
-        << "the hook outlived the copy that ran";
+    EXPECT_TRUE(WaitUnhooked(m_shell.Taskbar())) << "the hook outlived the copy that ran";
 }
 
 // A program of the user's that marks the taskbar, rewrites the named memory
@@ -157,19 +152,16 @@ TEST_F(Tapwatch, AnotherProgramCannotSteerTheHook)
 
     // Nor do its memory and its message unhook or redirect it.
     ASSERT_TRUE(run(L"steer " + std::to_wstring(m_tapwatch.Id()) + L" \"" + stranger.Path(L"Flipdeck.exe") + L"\""));
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     e2e::Tap(m_corner);
     ASSERT_TRUE(own.WaitForStarts(1)) << "the forged message unhooked the taskbar";
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
 
     // The hook attached anew, to a restarted taskbar, still starts its own switcher.
-    Put(L"OldProc", 0);
+    PutFlipdeck(L"OldProc", 0);
     m_shell.Stop();
     ASSERT_TRUE(m_shell.Start());
-    DWORD oldProc = 0;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
-    }, 15000)) << "the re-hook timer did not find the new taskbar";
+    ASSERT_TRUE(WaitHooked()) << "the re-hook timer did not find the new taskbar";
     e2e::Tap(m_corner);
     ASSERT_TRUE(e2e::WaitUntil([&] { return own.Starts().size() == 2 || !stranger.Starts().empty(); }));
     EXPECT_EQ(own.Starts(), (std::vector<std::string>{"START -m", "START -m"}));
@@ -186,7 +178,7 @@ TEST_F(Tapwatch, AHookPlantedInTheWorkingFolderIsNeverLoaded)
     ASSERT_TRUE(planted.Create(L"tapwatch-planted"));
     ASSERT_TRUE(::DeleteFileW(lone.Path(L"TapwatchHook.dll").c_str()));
     e2e::ResetSuiteRegistry();
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     ASSERT_TRUE(m_tapwatch.Start(lone.Path(L"Tapwatch.exe"), L"", planted.Path(L"")));
     // Waiting for input means the window's creation, and any hook, are done.
     ASSERT_TRUE(m_tapwatch.WaitIdle());
@@ -222,11 +214,11 @@ TEST_F(Tapwatch, AHoldMadeOfPostedMessagesGivesTheHoldsAction)
 TEST_F(Tapwatch, AfterExitTheTaskbarHasItsOwnProcedureBack)
 {
     StartTapwatch();
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     DWORD code = 1;
     ASSERT_TRUE(StopTapwatch(&code)) << "Alt+F4 did not end Tapwatch";
     EXPECT_EQ(0u, code);
-    EXPECT_EQ(nullptr, ::FindWindowW(L"FDHook", nullptr));
+    EXPECT_EQ(nullptr, ::FindWindowW(HOOK_WINDOW_CLASS, nullptr));
 
     m_shell.ClearLog();
     e2e::Tap(m_corner);
@@ -235,9 +227,54 @@ TEST_F(Tapwatch, AfterExitTheTaskbarHasItsOwnProcedureBack)
 
     // A new run subclasses again.
     StartTapwatch();
-    Put(L"Tab", 7);
+    PutFlipdeck(L"Tab", 7);
     e2e::Tap(m_corner);
     EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), Up(m_corner), POSTED_UP}));
+}
+
+// A copy started as the running one stops runs and holds the taskbar. The
+// running copy lets go of its single-instance mutex once it has given the
+// taskbar back; the gap before its process ends is too short to hit here.
+TEST_F(Tapwatch, ACopyStartedAsTheRunningOneStopsTakesOver)
+{
+    PrivateFolder folder;
+    ASSERT_TRUE(folder.Create(L"tapwatch-take-over"));
+    const std::wstring exe = folder.Path(L"Tapwatch.exe");
+    struct Stop {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const Stop stops[] = {
+        {"-stop has returned", [&] {
+             e2e::Process stop;
+             DWORD code = 1;
+             return stop.Start(exe, L"-stop") && stop.WaitExit(10000, &code) && code == 0;
+         }},
+        {"its window has gone", [&] {
+             HWND running = ::FindWindowW(HOOK_WINDOW_CLASS, nullptr);
+             return PostExitKeys() && e2e::WaitUntil([&] { return !::IsWindow(running); });
+         }},
+    };
+    StartTapwatch(exe);
+    for (const Stop& stop : stops) {
+        SCOPED_TRACE(stop.name);
+        e2e::Process next;
+        ASSERT_TRUE(next.StartHeld(exe)); // loaded already: it goes on the moment it is let go
+        PutFlipdeck(L"OldProc", 0);
+        ASSERT_TRUE(stop.run());
+        ASSERT_TRUE(next.Resume());
+        ASSERT_TRUE(WaitHooked()) << "the copy started as the running one stopped did not hook the taskbar";
+        EXPECT_TRUE(next.Running());
+        EXPECT_TRUE(m_tapwatch.WaitExit(5000));
+        m_tapwatch = std::move(next);
+    }
+
+    // One subclass, of the copy that runs now.
+    PutFlipdeck(L"Tab", 3);
+    m_shell.ClearLog();
+    e2e::Tap(m_corner);
+    ASSERT_TRUE(folder.WaitForStarts(1));
+    EXPECT_EQ(TaskbarButtons(), (std::vector<std::string>{Down(m_corner), POSTED_UP}));
 }
 
 TEST_F(Tapwatch, ARestartedTaskbarIsHookedAgain)
@@ -245,18 +282,15 @@ TEST_F(Tapwatch, ARestartedTaskbarIsHookedAgain)
     PrivateFolder folder;
     ASSERT_TRUE(folder.Create(L"tapwatch-restart"));
     StartTapwatch(folder.Path(L"Tapwatch.exe"));
-    Put(L"Tab", 3);
-    Put(L"OldProc", 0); // written again once the new taskbar is hooked
+    PutFlipdeck(L"Tab", 3);
+    PutFlipdeck(L"OldProc", 0); // written again once the new taskbar is hooked
 
     HWND oldTaskbar = m_shell.Taskbar();
     m_shell.Stop();
     ASSERT_FALSE(::IsWindow(oldTaskbar));
     ASSERT_TRUE(m_shell.Start());
     ASSERT_NE(oldTaskbar, m_shell.Taskbar());
-    DWORD oldProc = 0;
-    ASSERT_TRUE(e2e::WaitUntil([&] {
-        return e2e::ReadRegistryDword(FLIPDECK_KEY, L"OldProc", &oldProc) && oldProc != 0;
-    }, 15000)) << "the re-hook timer did not find the new taskbar";
+    ASSERT_TRUE(WaitHooked()) << "the re-hook timer did not find the new taskbar";
     EXPECT_TRUE(m_tapwatch.Running());
 
     e2e::Tap(m_corner);
@@ -276,11 +310,11 @@ TEST_F(Tapwatch, AReadOnlyKeyStillDrivesTheGestures)
     PrivateFolder folder;
     ASSERT_TRUE(folder.Create(L"tapwatch-read-only"));
     e2e::ResetSuiteRegistry();
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     e2e::ReadOnlyRegistryKey readOnly(FLIPDECK_KEY);
     ASSERT_TRUE(readOnly.Applied());
     ASSERT_TRUE(m_tapwatch.Start(folder.Path(L"Tapwatch.exe")));
-    ASSERT_TRUE(e2e::WaitForWindow(L"FDHook", L"FDHook"));
+    ASSERT_TRUE(e2e::WaitForWindow(HOOK_WINDOW_CLASS, HOOK_WINDOW_CLASS));
     // Waiting for input means the window's creation, and the hook, are done.
     ASSERT_TRUE(m_tapwatch.WaitIdle());
 
@@ -308,7 +342,7 @@ TEST_F(Tapwatch, TurningTheScreenMovesTheCorner)
     ASSERT_TRUE(e2e::WaitForLine(m_shell.LogPath(), "SETTINGCHANGE " + std::to_string(SETTINGCHANGE_RESET)));
     m_shell.ClearLog();
 
-    Put(L"Tab", 2);
+    PutFlipdeck(L"Tab", 2);
     const POINT oldCorner = m_corner;
     const POINT newCorner{before.cy - 5 * m_s, 10 * m_s};
     e2e::Tap(oldCorner);
@@ -324,7 +358,7 @@ TEST_F(Tapwatch, TapMinimisesTheApplicationInFront)
 {
     StartTapwatch();
     StartFront({L"Notes"});
-    Put(L"Tab", 3);
+    PutFlipdeck(L"Tab", 3);
     e2e::Tap(m_corner);
     EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::HasLine(m_apps.LinesOf(0), "MINIMIZE"); }, 10000));
 }
@@ -333,7 +367,7 @@ TEST_F(Tapwatch, DragOutClosesTheApplicationInFront)
 {
     StartTapwatch();
     StartFront({L"Notes"});
-    Put(L"Gesture", 1);
+    PutFlipdeck(L"Gesture", 1);
     DragOut();
     EXPECT_TRUE(e2e::WaitUntil([&] { return !::IsWindow(m_apps.Window(0)); }, 10000));
     EXPECT_TRUE(e2e::HasLine(m_apps.LinesOf(0), "CLOSE"));
