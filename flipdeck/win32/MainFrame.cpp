@@ -216,9 +216,13 @@ BOOL CMainFrame::OnEraseBkgnd(HDC dc)
 {
     // Showing the window erases it before the first paint, and what lies on the
     // screen then is an empty surface: the first frame is the whole panel, drawn
-    // here. Later the paint covers every pixel by itself.
-    if (!m_painted)
+    // here. That frame is complete, so the window is validated and the paint that
+    // would follow at once is skipped. Later the paint covers every pixel by itself.
+    if (!m_painted) {
         Paint(dc);
+        m_painted = true;
+        ::ValidateRect(m_hWnd, nullptr);
+    }
     return TRUE;
 }
 
