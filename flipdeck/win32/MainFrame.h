@@ -106,8 +106,8 @@ private:
 
     struct Sheet {
         int id;
+        // Null until first asked for; then loaded, or failed to load, from the archive.
         std::unique_ptr<CPixelImage> image;
-        bool looked;  // loaded, or failed to load, from the archive
     };
     std::vector<Sheet> m_sheets;
     std::wstring m_skinIndexPath;
