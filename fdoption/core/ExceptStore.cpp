@@ -6,16 +6,8 @@ namespace {
 template <typename Step>
 bool TryWhileBusy(IExceptFiles& files, Step step)
 {
-    if (step())
-        return true;
-    for (unsigned waited = 0; waited < EXCEPT_RETRY_TOTAL_MS; waited += EXCEPT_RETRY_PAUSE_MS) {
-        if (!files.LastFailureMayPass())
-            return false;
-        files.Pause(EXCEPT_RETRY_PAUSE_MS);
-        if (step())
-            return true;
-    }
-    return false;
+    return ::TryWhileBusy(step, [&] { return files.LastFailureMayPass(); },
+                          [&](unsigned milliseconds) { files.Pause(milliseconds); }, EXCEPT_RETRY_TOTAL_MS);
 }
 
 }  // namespace

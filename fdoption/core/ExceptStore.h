@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fdoption/core/ExceptFile.h"
+#include "kit/core/BusyRetry.h"
 
 class IExceptFiles {
 public:
@@ -29,8 +30,8 @@ public:
 
 // Tries of a step that another program's open handle made fail: a reader holds
 // the file for a millisecond or so at a time, so often, for two seconds in all.
-constexpr unsigned EXCEPT_RETRY_PAUSE_MS = 10;
-constexpr unsigned EXCEPT_RETRY_TOTAL_MS = 2000;
+constexpr unsigned EXCEPT_RETRY_PAUSE_MS = BUSY_RETRY_PAUSE_MS;
+constexpr unsigned EXCEPT_RETRY_TOTAL_MS = BUSY_RETRY_TOTAL_MS;
 
 enum class ExceptLoadState {
     Read,        // the file's complete records (perhaps fewer than it announced)

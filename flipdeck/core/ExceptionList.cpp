@@ -1,13 +1,11 @@
 #include "flipdeck/core/ExceptionList.h"
 
 #include "flipdeck/core/WindowSystem.h"
+#include "kit/core/BusyRetry.h"
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <system_error>
-#include <thread>
 
 namespace {
 
@@ -60,23 +58,29 @@ std::vector<ExceptionRecord> ReadExceptionRecords(std::istream& in)
 
 std::vector<ExceptionRecord> ReadExceptionFile(const std::filesystem::path& file)
 {
-    // The options program saves by renaming a new file into place, and the file
-    // can be held for a moment after that; an open refused while the file is
-    // there is tried again, so a passing save never reads as an empty list.
-    constexpr auto RETRY_STEP = std::chrono::milliseconds(10);
-    constexpr int RETRIES = 100;
-    for (int attempt = 0;; ++attempt) {
-        std::ifstream in(file, std::ios::binary);
-        if (in)
-            return ReadExceptionRecords(in);
-        std::error_code error;
-        if (attempt == RETRIES || !std::filesystem::is_regular_file(file, error))
-            return {};
-        std::this_thread::sleep_for(RETRY_STEP);
-    }
+    std::vector<ExceptionRecord> records;
+    TryReadExceptionFile(file, records);
+    return records;
+}
+
+bool TryReadExceptionFile(const std::filesystem::path& file, std::vector<ExceptionRecord>& records)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        return false;
+    records = ReadExceptionRecords(in);
+    return true;
 }
 
 std::vector<ExceptionRecord> LoadExceptionList(WindowSystem& windows)
 {
-    return ReadExceptionFile(std::filesystem::path(windows.ProgramFolder() + EXCEPTION_FILE_NAME));
+    // The options program saves by renaming a new file into place, and the file
+    // can be held for a moment after that; an open refused while another program
+    // holds the file is tried again, so a passing save never reads as an empty list.
+    const std::wstring path = windows.ProgramFolder() + EXCEPTION_FILE_NAME;
+    std::vector<ExceptionRecord> records;
+    TryWhileBusy([&] { return TryReadExceptionFile(std::filesystem::path(path), records); },
+                 [&] { return windows.FileHeldByAnother(path); },
+                 [&](unsigned milliseconds) { windows.Pause(milliseconds); }, EXCEPTION_RETRY_TOTAL_MS);
+    return records;
 }

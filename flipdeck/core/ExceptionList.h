@@ -26,8 +26,12 @@ constexpr const wchar_t* EXCEPTION_FILE_NAME = L"Except.data";
 
 // Only complete records count; the count is trusted no further than the data goes.
 std::vector<ExceptionRecord> ReadExceptionRecords(std::istream& in);
-// A file held by another program is waited for up to a second; a missing or
-// unreadable file gives no records.
+// One try at the file: a missing or unreadable file gives no records.
 std::vector<ExceptionRecord> ReadExceptionFile(const std::filesystem::path& file);
-// "Except.data" in the program folder.
+// False, leaving records as they are, when the file cannot be opened.
+bool TryReadExceptionFile(const std::filesystem::path& file, std::vector<ExceptionRecord>& records);
+// How long a list another program holds for a moment is waited for.
+constexpr unsigned EXCEPTION_RETRY_TOTAL_MS = 1000;
+// "Except.data" in the program folder. A file another program holds is waited
+// for up to EXCEPTION_RETRY_TOTAL_MS; a missing or unreadable one gives no records at once.
 std::vector<ExceptionRecord> LoadExceptionList(WindowSystem& windows);

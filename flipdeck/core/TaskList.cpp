@@ -86,11 +86,6 @@ void EnumerateTasks(WindowSystem& windows)
     g_modulePaths = nullptr;
 }
 
-void ClearTaskState()
-{
-    g_taskRecords.clear();
-}
-
 bool IsProtected(const std::wstring& title, const std::vector<ExceptionRecord>& exceptions)
 {
     return std::any_of(exceptions.begin(), exceptions.end(),
@@ -202,7 +197,7 @@ std::vector<TaskRecord> BuildTaskList(WindowSystem& windows)
 {
     EnumerateTasks(windows);
     std::vector<TaskRecord> tasks = std::move(g_taskRecords);
-    ClearTaskState();
+    g_taskRecords.clear();  // a moved-from vector need not be empty
     return tasks;
 }
 
@@ -247,9 +242,7 @@ void CloseTaskWindow(WindowSystem& windows, WindowId window)
 
 void CloseAllTasks(WindowSystem& windows, bool keepFirst)
 {
-    EnumerateTasks(windows);
-    const std::vector<TaskRecord> tasks = std::move(g_taskRecords);
-    ClearTaskState();
+    const std::vector<TaskRecord> tasks = BuildTaskList(windows);
     if (tasks.empty()) {
         BringTodayForward(windows);
         return;

@@ -62,4 +62,9 @@ public:
 
     // The running program's folder ending with a separator, or empty when unknown.
     virtual std::wstring ProgramFolder() = 0;
+    // Asked after an open of path failed: true when the failure may pass by itself,
+    // as when another program holds the file for a moment; false when the file is
+    // missing or unreadable for good.
+    virtual bool FileHeldByAnother(const std::wstring& path) = 0;
+    virtual void Pause(unsigned milliseconds) = 0;
 };

@@ -134,11 +134,12 @@ void CMainFrame::LoadSkinImages()
     CImageArchive archive;
     archive.Open(m_skinIndexPath, m_skinDataPath);
     for (int id : PANEL_SHEETS) {
-        auto image = std::make_unique<CPixelImage>();
-        const bool now = !DrawnWithFocusOnly(id);
-        if (now)
-            image->LoadFromArchive(archive, id);
-        m_sheets.push_back(Sheet{id, std::move(image), now});
+        Sheet sheet{id, nullptr};
+        if (!DrawnWithFocusOnly(id)) {
+            sheet.image = std::make_unique<CPixelImage>();
+            sheet.image->LoadFromArchive(archive, id);
+        }
+        m_sheets.push_back(std::move(sheet));
     }
 }
 
@@ -152,8 +153,8 @@ CPixelImage* CMainFrame::SheetImage(int sheet)
     for (Sheet& s : m_sheets) {
         if (s.id != sheet)
             continue;
-        if (!s.looked) {
-            s.looked = true;
+        if (!s.image) {
+            s.image = std::make_unique<CPixelImage>();
             s.image->LoadFromArchive(m_skinIndexPath, s.id, m_skinDataPath);
         }
         return s.image.get();
@@ -216,9 +217,13 @@ BOOL CMainFrame::OnEraseBkgnd(HDC dc)
 {
     // Showing the window erases it before the first paint, and what lies on the
     // screen then is an empty surface: the first frame is the whole panel, drawn
-    // here. Later the paint covers every pixel by itself.
-    if (!m_painted)
+    // here. That frame is complete, so the window is validated and the paint that
+    // would follow at once is skipped. Later the paint covers every pixel by itself.
+    if (!m_painted) {
         Paint(dc);
+        m_painted = true;
+        ::ValidateRect(m_hWnd, nullptr);
+    }
     return TRUE;
 }
 

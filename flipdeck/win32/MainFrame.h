@@ -68,10 +68,6 @@ private:
     void RunSystemCommand(int command);
     void PostClose() { PostMessage(WM_CLOSE); }
 
-    // The hold menu and the question run message loops of their own inside one of
-    // the panel's handlers; each holds a CFrameWnd::NestedLoop, so a request to
-    // close waits until the loop and its handler have returned.
-
 public:
     // Shared with the application: the folder-relative start of a program, and the
     // confirmation box with the system box as its fallback.
@@ -106,8 +102,8 @@ private:
 
     struct Sheet {
         int id;
+        // Null until first asked for; then loaded, or failed to load, from the archive.
         std::unique_ptr<CPixelImage> image;
-        bool looked;  // loaded, or failed to load, from the archive
     };
     std::vector<Sheet> m_sheets;
     std::wstring m_skinIndexPath;

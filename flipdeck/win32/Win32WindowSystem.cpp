@@ -173,6 +173,22 @@ std::wstring Win32WindowSystem::ProgramFolder()
     return GetProgramFolder(folder) ? folder : std::wstring();
 }
 
+bool Win32WindowSystem::FileHeldByAnother(const std::wstring& path)
+{
+    // Asked afresh: a file that opens now was let go meanwhile and is worth another try.
+    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file)
+        return true;
+    const DWORD error = ::GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
+void Win32WindowSystem::Pause(unsigned milliseconds)
+{
+    ::Sleep(milliseconds);
+}
+
 std::unique_ptr<WindowSystem> CreateWin32WindowSystem()
 {
     return std::make_unique<Win32WindowSystem>();

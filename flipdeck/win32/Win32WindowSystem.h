@@ -28,6 +28,8 @@ public:
     WindowId FindTodayWindow() override;
     void SendMediaPlayerQuitKeys() override;
     std::wstring ProgramFolder() override;
+    bool FileHeldByAnother(const std::wstring& path) override;
+    void Pause(unsigned milliseconds) override;
 };
 
 std::unique_ptr<WindowSystem> CreateWin32WindowSystem();

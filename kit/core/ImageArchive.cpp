@@ -8,14 +8,42 @@
 
 namespace {
 
-bool ReadInt32(std::FILE* file, int& value)
+std::int32_t Int32At(const unsigned char* bytes)
+{
+    const std::uint32_t raw = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(raw);
+}
+
+// The value at byte position of the index file; false past its end.
+bool ReadInt32At(std::FILE* file, long position, int& value)
 {
     unsigned char bytes[4];
-    if (std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
+    if (std::fseek(file, position, SEEK_SET) != 0 || std::fread(bytes, 1, sizeof bytes, file) != sizeof bytes)
         return false;
-    const std::uint32_t raw = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-    value = static_cast<std::int32_t>(raw);
+    value = Int32At(bytes);
     return true;
+}
+
+// Walks the index records from the first for id's, reading each value through
+// readAt(position, value); a record cut short by the end of the index is no entry.
+template <typename ReadAt>
+bool ScanIndex(ReadAt readAt, int id, int& offset, int& size)
+{
+    offset = -1;
+    size = -1;
+    int recordId = 0;
+    for (long record = 0; readAt(record, recordId); record += ARCHIVE_RECORD_SIZE) {
+        if (recordId != id)
+            continue;
+        int foundOffset = 0;
+        int foundSize = 0;
+        if (!readAt(record + 4, foundOffset) || !readAt(record + 8, foundSize))
+            return false;
+        offset = foundOffset;
+        size = foundSize;
+        return true;
+    }
+    return false;
 }
 
 long FileLength(std::FILE* file)
@@ -27,12 +55,6 @@ long FileLength(std::FILE* file)
 
 // Far beyond a skin's few dozen records; a larger index is scanned on disk.
 constexpr long HELD_INDEX_MAX = 64 * 1024;
-
-std::int32_t Int32At(const unsigned char* bytes)
-{
-    const std::uint32_t raw = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-    return static_cast<std::int32_t>(raw);
-}
 
 bool ReadEntryFrom(std::FILE* file, long length, int offset, int size, ArchiveBlock& block)
 {
@@ -74,22 +96,8 @@ bool FindArchiveEntry(const std::wstring& indexPath, int id, int& offset, int& s
     CFileHandle file = OpenKitFile(indexPath, FileAccess::Read);
     if (!file)
         return false;
-    long record = 0;
-    int recordId = 0;
-    if (!ReadInt32(file.Get(), recordId))
-        return false;
-    while (recordId != id) {
-        record += ARCHIVE_RECORD_SIZE;
-        if (std::fseek(file.Get(), record, SEEK_SET) != 0 || !ReadInt32(file.Get(), recordId))
-            return false;
-    }
-    int foundOffset = 0;
-    int foundSize = 0;
-    if (!ReadInt32(file.Get(), foundOffset) || !ReadInt32(file.Get(), foundSize))
-        return false;
-    offset = foundOffset;
-    size = foundSize;
-    return true;
+    return ScanIndex([&](long position, int& value) { return ReadInt32At(file.Get(), position, value); }, id, offset,
+                     size);
 }
 
 bool ReadArchiveEntry(const std::wstring& dataPath, int offset, int size, ArchiveBlock& block)
@@ -126,18 +134,14 @@ bool CImageArchive::FindEntry(int id, int& offset, int& size) const
 {
     if (!m_indexHeld)
         return FindArchiveEntry(m_indexPath, id, offset, size);
-    offset = -1;
-    size = -1;
-    for (std::size_t record = 0; record + 4 <= m_index.size(); record += ARCHIVE_RECORD_SIZE) {
-        if (Int32At(&m_index[record]) != id)
-            continue;
-        if (record + ARCHIVE_RECORD_SIZE > m_index.size())
-            return false;
-        offset = Int32At(&m_index[record + 4]);
-        size = Int32At(&m_index[record + 8]);
-        return true;
-    }
-    return false;
+    return ScanIndex(
+        [&](long position, int& value) {
+            if (static_cast<std::size_t>(position) + 4 > m_index.size())
+                return false;
+            value = Int32At(&m_index[static_cast<std::size_t>(position)]);
+            return true;
+        },
+        id, offset, size);
 }
 
 bool CImageArchive::ReadEntry(int offset, int size, ArchiveBlock& block)

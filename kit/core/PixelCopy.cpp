@@ -7,17 +7,6 @@
 
 namespace {
 
-// Start of picture row y (0 is the top); rows are stored bottom-up.
-std::uint8_t* RowOf(CPixelImage& image, int y)
-{
-    return image.Bits() + static_cast<std::size_t>(image.Height() - 1 - y) * image.RowBytes();
-}
-
-const std::uint8_t* RowOf(const CPixelImage& image, int y)
-{
-    return image.Bits() + static_cast<std::size_t>(image.Height() - 1 - y) * image.RowBytes();
-}
-
 // The source coordinate a destination offset samples: floor(offset * from / to).
 int Sample(int start, int offset, int from, int to)
 {
@@ -39,8 +28,8 @@ void TransparentCopy(CPixelImage& target, const Rect& dest, const CPixelImage& s
         const int sy = Sample(sourceRect.top, dy, sourceRect.Height(), dest.Height());
         if (ty < 0 || ty >= target.Height() || sy < 0 || sy >= source.Height())
             continue;
-        std::uint8_t* targetRow = RowOf(target, ty);
-        const std::uint8_t* sourceRow = RowOf(source, sy);
+        std::uint8_t* targetRow = target.Row(ty);
+        const std::uint8_t* sourceRow = source.Row(sy);
         for (int dx = 0; dx < dest.Width(); ++dx) {
             const int tx = dest.left + dx;
             const int sx = Sample(sourceRect.left, dx, sourceRect.Width(), dest.Width());
@@ -69,7 +58,7 @@ void CopyPixels(CPixelImage& target, Point at, const CPixelImage& source)
         const int ty = at.y + y;
         if (ty < 0 || ty >= target.Height())
             continue;
-        std::memcpy(RowOf(target, ty) + static_cast<std::size_t>(at.x + left) * 3,
-                    RowOf(source, y) + static_cast<std::size_t>(left) * 3, static_cast<std::size_t>(right - left) * 3);
+        std::memcpy(target.Row(ty) + static_cast<std::size_t>(at.x + left) * 3,
+                    source.Row(y) + static_cast<std::size_t>(left) * 3, static_cast<std::size_t>(right - left) * 3);
     }
 }

@@ -59,7 +59,7 @@ void CPixelImage::SetRgbPixels(const std::uint8_t* rgb, int width, int height)
     const std::size_t sourceRow = static_cast<std::size_t>(width) * 3;
     for (int i = 0; i < height; ++i) {
         const std::uint8_t* source = rgb + static_cast<std::size_t>(i) * sourceRow;
-        std::uint8_t* target = m_bits + static_cast<std::size_t>(height - 1 - i) * RowBytes();
+        std::uint8_t* target = Row(i);
         for (int x = 0; x < width; ++x) {
             target[0] = source[2];
             target[1] = source[1];
@@ -74,21 +74,15 @@ Color CPixelImage::GetPixel(int x, int y) const
 {
     if (!m_bits || x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
-    const std::uint8_t* p = m_bits + static_cast<std::size_t>(m_height - 1 - y) * RowBytes() + static_cast<std::size_t>(x) * 3;
+    const std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * 3;
     return MakeColor(p[2], p[1], p[0]);
 }
 
 bool CPixelImage::LoadFromArchive(const std::wstring& indexPath, int id, const std::wstring& dataPath)
 {
-    int offset = 0;
-    int size = 0;
-    if (!FindArchiveEntry(indexPath, id, offset, size))
-        return false;
-    ArchiveBlock block;
-    if (!ReadArchiveEntry(dataPath, offset, size, block))
-        return false;
-    CMemoryStream stream(block.bytes.get(), block.size);
-    return LoadPng(stream);
+    CImageArchive archive;
+    archive.Open(indexPath, dataPath);
+    return LoadFromArchive(archive, id);
 }
 
 bool CPixelImage::LoadFromArchive(CImageArchive& archive, int id)

@@ -46,6 +46,9 @@ public:
     int RowBytes() const { return m_stride * 3; }
     std::uint8_t* Bits() { return m_bits; }
     const std::uint8_t* Bits() const { return m_bits; }
+    // Start of picture row y (0 is the top); rows are stored bottom-up.
+    std::uint8_t* Row(int y) { return m_bits + static_cast<std::size_t>(m_height - 1 - y) * RowBytes(); }
+    const std::uint8_t* Row(int y) const { return m_bits + static_cast<std::size_t>(m_height - 1 - y) * RowBytes(); }
     // Picture coordinates (y = 0 is the top row); 0 outside the picture.
     Color GetPixel(int x, int y) const;
 

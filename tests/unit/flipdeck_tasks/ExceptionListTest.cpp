@@ -1,6 +1,8 @@
 #include "flipdeck/core/ExceptionList.h"
 
 #include "ExceptionFixture.h"
+#include "FakeWindowSystem.h"
+#include "kit/core/BusyRetry.h"
 
 #include <chrono>
 #include <limits>
@@ -89,6 +91,39 @@ TEST(ExceptionList, ReadsTheFileFromDisk)
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].title, L"Notes");
     EXPECT_TRUE(records[0].minimise);
+}
+
+// The list in a program folder that another program may hold: while it says the
+// failed open may pass, the load pauses and tries again; a held list appears
+// after heldTries answers (or never, when negative).
+TEST(ExceptionList, LoadWaitsOnlyForAListHeldByAnotherProgram)
+{
+    struct Case {
+        const char* what;
+        bool mayPass;
+        int heldTries;  // answers before the file is there to read; -1: never
+        std::size_t records;
+        unsigned pausedMs;
+    };
+    const Case cases[] = {
+        {"busy, then free, is read", true, 3, 1, 3 * BUSY_RETRY_PAUSE_MS},
+        {"busy for good gives up after a second", true, -1, 0, EXCEPTION_RETRY_TOTAL_MS},
+        {"missing or unreadable for good is not waited for", false, -1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path folder = TestFolder();
+        FakeWindowSystem ws;
+        ws.programFolder = (folder / "").wstring();
+        int answers = 0;
+        ws.heldByAnother = [&](const std::wstring& path) {
+            EXPECT_EQ(path, ws.programFolder + EXCEPTION_FILE_NAME) << c.what;
+            if (++answers == c.heldTries)
+                WriteFile(folder / "Except.data", ExceptionBytes({{L"Notes", 0, 1, 0}}));
+            return c.mayPass;
+        };
+        EXPECT_EQ(LoadExceptionList(ws).size(), c.records) << c.what;
+        EXPECT_EQ(ws.pausedMs, c.pausedMs) << c.what;
+    }
 }
 
 }  // namespace

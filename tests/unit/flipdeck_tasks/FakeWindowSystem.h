@@ -29,6 +29,9 @@ public:
     WindowId foreground = 0;
     WindowId today = 0;
     std::wstring programFolder;
+    // Answers FileHeldByAnother; unset, every failed open is final.
+    std::function<bool(const std::wstring&)> heldByAnother;
+    unsigned pausedMs = 0;
     // A window whose id is here has been destroyed after it was enumerated.
     std::vector<WindowId> destroyed;
     // "post <id> <message> <wParam> <lParam>", "minimize <id>", "restore <id>", "foreground <id>",
@@ -85,6 +88,8 @@ public:
     WindowId FindTodayWindow() override { return today; }
     void SendMediaPlayerQuitKeys() override { log.push_back("keys"); }
     std::wstring ProgramFolder() override { return programFolder; }
+    bool FileHeldByAnother(const std::wstring& path) override { return heldByAnother && heldByAnother(path); }
+    void Pause(unsigned milliseconds) override { pausedMs += milliseconds; }
 
 private:
     std::unordered_map<WindowId, const FakeWindow*> index;
