@@ -142,10 +142,10 @@ bool QualifyTaskWindow(WindowSystem& windows, WindowId window, TaskRecord& recor
     if (!windows.IsWindowVisible(window))
         return false;
     const std::wstring title = ReadTitle(windows, window);
-    const ProcessId processId = windows.GetWindowProcessId(window);
-    const std::wstring className = ReadClass(windows, window);
     if (title.empty())
         return false;
+    const ProcessId processId = windows.GetWindowProcessId(window);
+    const std::wstring className = ReadClass(windows, window);
     // Of the shell's own windows only those with an OK button in the caption are applications.
     if (IsShellProcess(windows, processId) && (windows.GetWindowExStyle(window) & EXSTYLE_CAPTION_OK_BUTTON) == 0)
         return false;
@@ -213,7 +213,7 @@ std::vector<TaskEntry> BuildMainWindowList(WindowSystem& windows)
                                              [&](const ExceptionRecord& e) { return e.title == task.title; });
         if (firstMatch != exceptions.end() && firstMatch->hide)
             continue;
-        entries.push_back(TaskEntry{task.modulePath, task.title, task.window});
+        entries.push_back(TaskEntry{task.modulePath, task.title, task.window, task.processId, task.className});
     }
     return entries;
 }

@@ -22,6 +22,8 @@ struct TaskEntry {
     std::wstring modulePath;
     std::wstring title;
     WindowId window = 0;
+    ProcessId processId = 0;
+    std::wstring className;
 };
 
 // Filled during one BuildTaskList or CloseAllTasks call, empty otherwise.

@@ -33,6 +33,7 @@ public:
     // The task switcher's own main window, or 0 while it has none.
     virtual WindowId OwnMainWindow() = 0;
     virtual bool IsWindow(WindowId window) = 0;
+    // Of a top-level window, as the enumeration gives them.
     virtual bool IsWindowVisible(WindowId window) = 0;
     // Visible to the window manager but kept off the screen by the desktop.
     virtual bool IsWindowCloaked(WindowId window) = 0;

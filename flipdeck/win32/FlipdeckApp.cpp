@@ -2,6 +2,7 @@
 
 #include <windows.h>
 #include <mmsystem.h>
+#include <imm.h>
 
 #include <memory>
 
@@ -24,8 +25,6 @@ const wchar_t RECORD_BUTTON_SHORTCUT[] = L"\\Windows\\AppButtons\\Record.lnk";
 const wchar_t OPEN_SOUND[] = L"\\Windows\\menupop.wav";
 
 constexpr UINT IDR_MAINFRAME = 128;
-// Posted to the program's own thread once the panel is painted.
-constexpr UINT MSG_PLAY_OPEN_SOUND = WM_APP + 1;
 
 }  // namespace
 
@@ -57,6 +56,9 @@ BOOL CFlipdeckApp::InitInstance()
 
 BOOL CFlipdeckApp::OpenPanel()
 {
+    // The panel takes no text: without an input method for this thread, no input
+    // window is made beside the panel and its activation starts none.
+    ::ImmDisableIME(0);
     const HWND foreground = ::GetForegroundWindow();
     if (foreground != ::FindWindowW(TODAY_CLASS, nullptr)) {
         g_bStartedOverApp = true;
@@ -72,20 +74,19 @@ BOOL CFlipdeckApp::OpenPanel()
     frame->ShowWindow(m_nCmdShow);
     frame->SetWindowText(L"");
     frame->UpdateWindow();
-    // Starting the sound loads the audio stack. It waits for the message loop, which
-    // first puts the painted panel on the screen.
-    ::PostThreadMessageW(::GetCurrentThreadId(), MSG_PLAY_OPEN_SOUND, 0, 0);
+    m_openSoundPending = true;
     return TRUE;
 }
 
-BOOL CFlipdeckApp::PreTranslateMessage(MSG* msg)
+BOOL CFlipdeckApp::OnIdle(LONG)
 {
-    if (msg->hwnd == nullptr && msg->message == MSG_PLAY_OPEN_SOUND) {
-        // Without the file nothing plays: no stand-in beep.
+    // Starting the sound loads the audio stack: it waits until the painted panel
+    // is on the screen. Without the file nothing plays: no stand-in beep.
+    if (m_openSoundPending) {
+        m_openSoundPending = false;
         ::PlaySoundW(OPEN_SOUND, nullptr, SND_FILENAME | SND_ASYNC | SND_NODEFAULT);
-        return TRUE;
     }
-    return CWinApp::PreTranslateMessage(msg);
+    return FALSE;
 }
 
 BOOL CFlipdeckApp::EndWithoutWindow()

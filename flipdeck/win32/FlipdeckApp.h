@@ -9,12 +9,14 @@ class CFlipdeckApp : public CWinApp {
 public:
     BOOL InitInstance() override;
     int ExitInstance() override;
-    BOOL PreTranslateMessage(MSG* msg) override;
+    BOOL OnIdle(LONG count) override;
 
 private:
     // Ends the run inside InitInstance: no window, and Run returns at once.
     BOOL EndWithoutWindow();
     BOOL OpenPanel();
+
+    bool m_openSoundPending = false;
 };
 
 // The argument text, as the program was started with it.

@@ -99,6 +99,7 @@ void CMainFrame::OnDestroy()
     m_taskIconLooked.clear();
     m_programIcons.clear();
     m_classIcons.clear();
+    m_genericIcon = nullptr;
     CFrameWnd::OnDestroy();
 }
 
@@ -178,11 +179,16 @@ HICON CMainFrame::TaskIcon(int task)
         program = m_programIcons.emplace(entry.modulePath, LoadExecutableIcon(entry.modulePath, size)).first;
     if (program->second)
         return m_taskIcons[task] = program->second.Get();
-    const HICON classIcon = WindowClassIcon(window, size);
-    auto shared = m_classIcons.find(classIcon);
-    if (shared == m_classIcons.end())
-        shared = m_classIcons.emplace(classIcon, LoadProgramIcon(std::wstring(), window, size)).first;
-    return m_taskIcons[task] = shared->second.Get();
+    // Asked once per class of each process: the windows of a class share its icon.
+    const std::pair<ProcessId, std::wstring> classKey{entry.processId, entry.className};
+    auto cls = m_classIcons.find(classKey);
+    if (cls == m_classIcons.end())
+        cls = m_classIcons.emplace(classKey, CopyWindowClassIcon(window, size)).first;
+    if (cls->second)
+        return m_taskIcons[task] = cls->second.Get();
+    if (!m_genericIcon)
+        m_genericIcon = SharedGenericIcon(size);
+    return m_taskIcons[task] = m_genericIcon;
 }
 
 void CMainFrame::ComputeLayout()
@@ -202,8 +208,11 @@ void CMainFrame::ApplyWindowPlacement()
     if (HWND menuBar = SHFindMenuBar(m_hWnd))
         ::ShowWindow(menuBar, SW_HIDE);
     SHFullScreen(m_hWnd, SHFS_HIDETASKBAR | SHFS_HIDESIPBUTTON);
-    const Rect& w = m_layout.window;
-    MoveWindow(ToRECT(w), FALSE);
+    // Moved only when it is elsewhere: each activation places the panel again.
+    const RECT target = ToRECT(m_layout.window);
+    RECT current{};
+    if (!::GetWindowRect(m_hWnd, &current) || !::EqualRect(&current, &target))
+        MoveWindow(target, FALSE);
 }
 
 void CMainFrame::OnPaint()
@@ -266,8 +275,11 @@ void CMainFrame::OnActivate(UINT state, HWND, BOOL)
     }
     if (state == WA_ACTIVE)
         m_closeOnDeactivate = true;
-    ApplyWindowPlacement();
+    // Invalidated first: when the placement erases the window, as the first
+    // activation does, the frame drawn there is the whole panel and no second
+    // paint follows.
     Invalidate();
+    ApplyWindowPlacement();
 }
 
 void CMainFrame::OnSettingChange(UINT flag, const wchar_t*)

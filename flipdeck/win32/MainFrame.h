@@ -86,10 +86,11 @@ private:
     std::unique_ptr<WindowSystem> m_windows;
     std::vector<TaskEntry> m_taskEntries;
     std::vector<std::wstring> m_titles;
-    // Icons are shared: by module path (null when the file has none), and for the
-    // rest by their class's icon (the null key: the generic icon).
+    // Icons are shared: by module path (null when the file has none), then by the
+    // class of each process (null when the class has none), then the generic icon.
     std::map<std::wstring, IconHandle> m_programIcons;
-    std::map<HICON, IconHandle> m_classIcons;
+    std::map<std::pair<ProcessId, std::wstring>, IconHandle> m_classIcons;
+    HICON m_genericIcon = nullptr;  // the system's, never destroyed here
     std::vector<HICON> m_taskIcons;  // one per task entry, borrowed from the maps
     std::vector<bool> m_taskIconLooked;
     int m_commandCount = 0;

@@ -59,7 +59,9 @@ bool Win32WindowSystem::IsWindow(WindowId window)
 
 bool Win32WindowSystem::IsWindowVisible(WindowId window)
 {
-    return ::IsWindowVisible(ToHandle(window));
+    // The windows asked about are top-level: their parent, the desktop, is always
+    // shown, so their own style answers in one question instead of a walk.
+    return (::GetWindowLongW(ToHandle(window), GWL_STYLE) & WS_VISIBLE) != 0;
 }
 
 bool Win32WindowSystem::IsWindowCloaked(WindowId window)

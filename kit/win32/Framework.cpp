@@ -61,7 +61,11 @@ int CWinApp::Run()
     if (!m_pMainWnd)
         return m_exitCode;
     MSG msg;
-    while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    for (;;) {
+        for (LONG count = 0; !::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(count); ++count) {
+        }
+        if (::GetMessageW(&msg, nullptr, 0, 0) <= 0)
+            break;
         if (!PreTranslateMessage(&msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageW(&msg);

@@ -23,6 +23,11 @@ public:
     virtual int Run();
     // Called for every queued message before it is dispatched; TRUE when handled.
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // Called by Run when the queue has run empty, again while it returns TRUE and
+    // the queue stays empty, and again after the next message. What the windows
+    // painted is on the screen by then (Wine hands a thread's painted pixels to
+    // the display when its queue runs empty).
+    virtual BOOL OnIdle(LONG /*count*/) { return FALSE; }
 
     CWnd* m_pMainWnd = nullptr;
     HINSTANCE m_hInstance = nullptr;

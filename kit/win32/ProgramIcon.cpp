@@ -23,6 +23,16 @@ HICON WindowClassIcon(HWND window, int size)
     return icon;
 }
 
+IconHandle CopyWindowClassIcon(HWND window, int size)
+{
+    return OwnedCopy(WindowClassIcon(window, size), size);
+}
+
+HICON SharedGenericIcon(int size)
+{
+    return static_cast<HICON>(::LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON, size, size, LR_SHARED));
+}
+
 IconHandle LoadExecutableIcon(const std::wstring& exePath, int size)
 {
     if (exePath.empty())
@@ -59,7 +69,7 @@ IconHandle LoadProgramIcon(const std::wstring& exePath, HWND window, int size)
 {
     if (IconHandle own = LoadExecutableIcon(exePath, size))
         return own;
-    if (IconHandle cls = OwnedCopy(WindowClassIcon(window, size), size))
+    if (IconHandle cls = CopyWindowClassIcon(window, size))
         return cls;
     return OwnedCopy(::LoadIconW(nullptr, IDI_APPLICATION), size);
 }

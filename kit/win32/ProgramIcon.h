@@ -19,6 +19,11 @@ std::wstring ProcessImagePath(HANDLE process);
 // and the icon of the window's class (borrowed), each null when there is none.
 IconHandle LoadExecutableIcon(const std::wstring& exePath, int size);
 HICON WindowClassIcon(HWND window, int size);
+// A copy of the class icon that the caller owns, null when the class has none.
+IconHandle CopyWindowClassIcon(HWND window, int size);
+// The generic application icon, loaded at the size once and shared by the
+// system: its users never destroy it.
+HICON SharedGenericIcon(int size);
 
 // Owned by the caller; null only when even the generic icon cannot be made.
 // window may be null (no class icon to fall back on).
