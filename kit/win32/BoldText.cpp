@@ -8,8 +8,10 @@
 
 namespace {
 
-// Letters with stems, bowls and diagonals, so that stroke weight shows in the ink.
-const wchar_t SAMPLE[] = L"Hamburgefonstiv";
+// Letters with stems, a bowl and diagonals, so that stroke weight shows in the
+// ink. Few of them: each new glyph is drawn from its outline, and the test runs
+// before a program's first text.
+const wchar_t SAMPLE[] = L"Hbov";
 // A bold face draws well over a third more ink than the regular one; one that
 // draws less than an eighth more is taken for the regular outlines.
 constexpr int BOLD_INK_PERCENT = 112;
@@ -17,7 +19,7 @@ constexpr int BOLD_INK_PERCENT = 112;
 // The darkness of text drawn in font, black on white.
 std::uint64_t InkOf(HFONT font, int height)
 {
-    const int width = height * 12;
+    const int width = height * 6;
     const int rows = height * 2;
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(info.bmiHeader);
