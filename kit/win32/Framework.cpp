@@ -1,13 +1,49 @@
 #include "kit/win32/Framework.h"
 
+#include <unordered_map>
 
 namespace {
 
 CWinApp* g_pApp = nullptr;
 
-// The object behind a window lives in a window property, so a subclass installed
-// by someone else (user data, another framework) never disturbs it.
-const wchar_t WINDOW_OBJECT_PROPERTY[] = L"SuiteWindowObject";
+// The object behind each window the framework drives. It is kept in the process,
+// not with the window (user data, a property): other programs can write those,
+// and a subclass installed by someone else may use them, but nobody else reaches
+// this table. Looking a window up asks nothing of the window system.
+class WindowObjects {
+public:
+    void Bind(HWND hwnd, CWnd* wnd)
+    {
+        ::AcquireSRWLockExclusive(&m_lock);
+        m_objects[hwnd] = wnd;
+        ::ReleaseSRWLockExclusive(&m_lock);
+    }
+    void Unbind(HWND hwnd)
+    {
+        ::AcquireSRWLockExclusive(&m_lock);
+        m_objects.erase(hwnd);
+        ::ReleaseSRWLockExclusive(&m_lock);
+    }
+    CWnd* Find(HWND hwnd)
+    {
+        ::AcquireSRWLockShared(&m_lock);
+        const auto found = m_objects.find(hwnd);
+        CWnd* wnd = found == m_objects.end() ? nullptr : found->second;
+        ::ReleaseSRWLockShared(&m_lock);
+        return wnd;
+    }
+
+private:
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    std::unordered_map<HWND, CWnd*> m_objects;
+};
+
+// Never destroyed: a window object that outlives main still unbinds itself.
+WindowObjects& Objects()
+{
+    static WindowObjects* const objects = new WindowObjects;
+    return *objects;
+}
 
 }  // namespace
 
@@ -108,7 +144,7 @@ CWnd::~CWnd()
 {
     if (m_hWnd) {
         // The object goes first: the window must not call into freed memory.
-        ::RemovePropW(m_hWnd, WINDOW_OBJECT_PROPERTY);
+        Objects().Unbind(m_hWnd);
         if (m_superProc)
             ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
         ::DestroyWindow(m_hWnd);
@@ -118,7 +154,7 @@ CWnd::~CWnd()
 
 CWnd* CWnd::FromHandle(HWND hwnd)
 {
-    return hwnd ? static_cast<CWnd*>(::GetPropW(hwnd, WINDOW_OBJECT_PROPERTY)) : nullptr;
+    return hwnd ? Objects().Find(hwnd) : nullptr;
 }
 
 BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* title, DWORD style,
@@ -163,7 +199,7 @@ BOOL CWnd::CreateEx(DWORD exStyle, const wchar_t* className, const wchar_t* titl
 void CWnd::Attach(HWND hwnd)
 {
     m_hWnd = hwnd;
-    ::SetPropW(hwnd, WINDOW_OBJECT_PROPERTY, this);
+    Objects().Bind(hwnd, this);
     m_superProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
 }
@@ -176,7 +212,7 @@ LRESULT CALLBACK CWnd::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
         wnd = static_cast<CWnd*>(cs->lpCreateParams);
         if (wnd) {
             wnd->m_hWnd = hwnd;
-            ::SetPropW(hwnd, WINDOW_OBJECT_PROPERTY, wnd);
+            Objects().Bind(hwnd, wnd);
         }
     }
     if (!wnd)
@@ -184,7 +220,7 @@ LRESULT CALLBACK CWnd::StaticWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
 
     if (msg == WM_NCDESTROY) {
         LRESULT result = wnd->Default(msg, wParam, lParam);
-        ::RemovePropW(hwnd, WINDOW_OBJECT_PROPERTY);
+        Objects().Unbind(hwnd);
         if (wnd->m_superProc)
             ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_superProc));
         wnd->m_hWnd = nullptr;

@@ -202,6 +202,22 @@ TEST_F(FlipdeckPanel, ClosesWhenAnotherWindowComesForward)
     EXPECT_EQ(::GetForegroundWindow(), m_apps.Window(1));
 }
 
+// Window properties are open to every program: one that sets any property on
+// the panel, such as the name under which the window framework used to keep the
+// object behind each window, does not steer the panel's messages.
+TEST_F(FlipdeckPanel, PropertiesAnotherProgramSetsOnThePanelAreNeverTakenForItsObject)
+{
+    StartWindows({L"Alpha"});
+    OpenPanel();
+    ASSERT_TRUE(::SetPropW(m_panel, L"SuiteWindowObject", reinterpret_cast<HANDLE>(0x10)));
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(::SendMessageTimeoutW(m_panel, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result));
+    ::PostMessageW(m_panel, WM_CLOSE, 0, 0);
+    DWORD code = 1;
+    EXPECT_TRUE(m_panelProcess.WaitExit(5000, &code));
+    EXPECT_EQ(code, 0u);
+}
+
 TEST_F(FlipdeckPanel, PressedRowIsFilledWithTheHighlight)
 {
     StartWindows({L"Alpha"});
