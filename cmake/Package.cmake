@@ -8,7 +8,7 @@ set(SUITE_PACKAGE_FOLDERS interfaces Sound)
 # The DLLs the programs may import: Windows' own. Anything else would have to
 # be in the ZIP, and a clean Windows would refuse to start a program without it.
 set(SUITE_PACKAGE_SYSTEM_DLLS
-  ADVAPI32.dll COMCTL32.dll GDI32.dll KERNEL32.dll MSIMG32.dll msvcrt.dll ole32.dll POWRPROF.dll SHELL32.dll
+  ADVAPI32.dll COMCTL32.dll GDI32.dll IMM32.dll KERNEL32.dll MSIMG32.dll msvcrt.dll ole32.dll POWRPROF.dll SHELL32.dll
   USER32.dll UxTheme.dll WINMM.dll)
 
 foreach(program ${SUITE_PACKAGE_PROGRAMS})
