@@ -213,7 +213,7 @@ std::vector<TaskEntry> BuildMainWindowList(WindowSystem& windows)
                                              [&](const ExceptionRecord& e) { return e.title == task.title; });
         if (firstMatch != exceptions.end() && firstMatch->hide)
             continue;
-        entries.push_back(TaskEntry{task.modulePath, task.title, task.window, task.processId, task.className});
+        entries.push_back(task);
     }
     return entries;
 }

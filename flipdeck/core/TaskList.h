@@ -17,14 +17,9 @@ struct TaskRecord {
     std::wstring modulePath;  // at most MODULE_PATH_CHARS; empty when unreadable
 };
 
-// One row of the main window's list.
-struct TaskEntry {
-    std::wstring modulePath;
-    std::wstring title;
-    WindowId window = 0;
-    ProcessId processId = 0;
-    std::wstring className;
-};
+// One row of the main window's list: the task's record as the enumeration made
+// it (its icon is looked up by module path, process and class).
+using TaskEntry = TaskRecord;
 
 // Filled during one BuildTaskList or CloseAllTasks call, empty otherwise.
 extern std::vector<TaskRecord> g_taskRecords;

@@ -11,8 +11,7 @@ IconHandle OwnedCopy(HICON icon, int size)
     return IconHandle(static_cast<HICON>(::CopyImage(icon, IMAGE_ICON, size, size, 0)));
 }
 
-}  // namespace
-
+// The icon of the window's class, borrowed: the class owns it.
 HICON WindowClassIcon(HWND window, int size)
 {
     if (!window || !::IsWindow(window))
@@ -22,6 +21,8 @@ HICON WindowClassIcon(HWND window, int size)
         icon = reinterpret_cast<HICON>(::GetClassLongPtrW(window, GCLP_HICON));
     return icon;
 }
+
+}  // namespace
 
 IconHandle CopyWindowClassIcon(HWND window, int size)
 {

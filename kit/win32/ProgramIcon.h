@@ -14,12 +14,10 @@ std::wstring ProcessImagePath(DWORD processId);
 // The same for a process already open with at least PROCESS_QUERY_LIMITED_INFORMATION.
 std::wstring ProcessImagePath(HANDLE process);
 
-// The two sources on their own, for callers that share one icon among the
-// windows of one program or of one class: the executable's first icon (owned),
-// and the icon of the window's class (borrowed), each null when there is none.
+// The sources on their own, for callers that share one icon among the windows
+// of one program or of one class: the executable's first icon, and a copy of
+// the window's class icon, each owned by the caller and null when there is none.
 IconHandle LoadExecutableIcon(const std::wstring& exePath, int size);
-HICON WindowClassIcon(HWND window, int size);
-// A copy of the class icon that the caller owns, null when the class has none.
 IconHandle CopyWindowClassIcon(HWND window, int size);
 // The generic application icon, loaded at the size once and shared by the
 // system: its users never destroy it.
